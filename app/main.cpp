@@ -1,0 +1,61 @@
+// quorin: answers a request from the catalogue of FAQ lists in its control file.
+//
+//   quorin F dest                    append every FAQ list's heading line to dest
+//   quorin L dest -S list            append the list's heading and its topics
+//   quorin S dest -S list -C topic   append the topic's document
+//
+// Errors in the control file or the command line are one line on standard output and exit
+// code 1; an answer that cannot be given is a line in dest, and the exit code is 0.
+#include "app/commands.h"
+#include "app/options.h"
+#include "app/run_state.h"
+#include "control/settings.h"
+#include "core/command_line.h"
+#include "core/host.h"
+#include "core/profile.h"
+#include "core/run_end.h"
+#include "core/text_file.h"
+
+char CommandLetter = 0;
+TextFile DestFile;
+ShortText ListName;
+ShortText TopicName;
+
+namespace {
+
+void EndOnInterrupt() { EndRun(kInterruptExitCode); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  HostStartRun(argc, argv);
+  StartStandardOutput();
+  if (kInterruptEndsRun) HostOnInterrupt(EndOnInterrupt);
+
+  if (ArgumentCount() < 2) EndRun(0);
+  ReadSettings();
+
+  ShortText command = Argument(1);
+  CommandLetter = ToUpper(command.chars[0]);
+  bool known = CommandLetter == 'F' || CommandLetter == 'L' || CommandLetter == 'S';
+  if (known) {
+    if (OpenAppend(DestFile, Argument(2)) != 0) Fail("Can't open dest file");
+    if (CommandLetter != 'F') ParseOptions();
+  }
+  switch (CommandLetter) {
+    case 'S': SendDocument(); break;
+    case 'L': ListTopics(); break;
+    case 'F': ListCatalogue(); break;
+    default: Fail("Invalid parameter");
+  }
+
+  CloseFile(ControlFile);
+  CloseFile(DestFile);
+  // A lost read or write is not a successful answer.
+  if (TransferFailed) {
+    PendingFailure = 0;
+    WriteLine(StandardOutput, MakeText("I/O error"));
+    EndRun(1);
+  }
+  EndRun(0);
+}

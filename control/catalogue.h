@@ -1,0 +1,16 @@
+// The catalogue readers: FAQ list headings and the topic entries under them, read forward from
+// wherever ControlFile stands, one line at a time.
+#pragma once
+
+#include "core/short_text.h"
+
+// What the last reader call found, as the commands write it; empty when it found nothing.
+extern ShortText DisplayLine;
+// The document file name of the last topic entry found.
+extern ShortText TopicFile;
+
+// The upper-cased name of the next heading line; empty with an empty DisplayLine at the end.
+ShortText NextListHeading();
+// The upper-cased topic of the next entry of the current list; empty at the list's end
+// (a line that begins with "[", which is consumed) or at the end of the file.
+ShortText NextTopic();

@@ -1,0 +1,70 @@
+// Line-end scanners: sixteen bytes at a time where the processor has SSE2, a table otherwise.
+#include "core/line_scan.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// 1 for carriage return, line feed and character 26.
+struct BreakTable {
+  unsigned char isBreak[256] = {};
+  constexpr BreakTable() { isBreak[10] = isBreak[13] = isBreak[26] = 1; }
+};
+constexpr BreakTable kBreaks;
+
+bool IsBreak(char c) { return kBreaks.isBreak[static_cast<unsigned char>(c)] != 0; }
+
+// Whether the byte at i stops a clean run (bytes[i] is a break character).
+bool StopsRun(const char* bytes, size_t count, size_t i) {
+  char c = bytes[i];
+  if (c == 13) return i + 1 >= count || bytes[i + 1] != 10;
+  if (c == 10) return i == 0 || bytes[i - 1] != 13;
+  return c == 26;
+}
+
+}  // namespace
+
+size_t FindLineBreak(const char* bytes, size_t count) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8(13), lf = _mm_set1_epi8(10), sub = _mm_set1_epi8(26);
+  for (; i + 16 <= count; i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                               _mm_cmpeq_epi8(v, sub));
+    int mask = _mm_movemask_epi8(hit);
+    if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+  }
+#endif
+  for (; i < count; ++i) {
+    if (IsBreak(bytes[i])) return i;
+  }
+  return count;
+}
+
+size_t FindCleanRun(const char* bytes, size_t count) {
+  if (count == 0) return 0;
+  if (IsBreak(bytes[0]) && StopsRun(bytes, count, 0)) return 0;
+  size_t i = 1;
+#if defined(__SSE2__)
+  // Compares each block with the bytes one before and one after it, so a CR LF pair that
+  // straddles two blocks is still seen as a pair.
+  const __m128i cr = _mm_set1_epi8(13), lf = _mm_set1_epi8(10), sub = _mm_set1_epi8(26);
+  for (; i + 17 <= count; i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i - 1));
+    __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + 1));
+    __m128i loneCr = _mm_andnot_si128(_mm_cmpeq_epi8(after, lf), _mm_cmpeq_epi8(v, cr));
+    __m128i loneLf = _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(v, lf));
+    __m128i stop = _mm_or_si128(_mm_or_si128(loneCr, loneLf), _mm_cmpeq_epi8(v, sub));
+    int mask = _mm_movemask_epi8(stop);
+    if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+  }
+#endif
+  for (; i < count; ++i) {
+    if (IsBreak(bytes[i]) && StopsRun(bytes, count, i)) return i;
+  }
+  return count;
+}

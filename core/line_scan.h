@@ -1,0 +1,12 @@
+// Scanners that find line ends in a buffer many bytes at a time.
+#pragma once
+
+#include <cstddef>
+
+// Offset of the first carriage return, line feed or character 26 in the bytes; count if none.
+size_t FindLineBreak(const char* bytes, size_t count);
+
+// Length of the leading run that a CR LF copy passes on unchanged: ordinary bytes and complete
+// CR LF pairs. It stops at a CR without a LF after it (also a CR that is the last byte), a LF
+// without a CR before it (also a LF that is the first byte), and a character 26.
+size_t FindCleanRun(const char* bytes, size_t count);

@@ -1,0 +1,227 @@
+// TextFile: buffered line reading and appending, the character-26 rules, and the pending
+// failure under which reads give nothing and writes do nothing until the next open.
+#include "core/text_file.h"
+
+#include <cstring>
+
+#include "core/line_scan.h"
+#include "core/profile.h"
+
+int PendingFailure = 0;
+bool TransferFailed = false;
+TextFile StandardOutput;
+
+namespace {
+
+constexpr int kUnknownFailure = 5;
+// How far from its end an appended file is searched for a character 26.
+constexpr int kEndMarkWindow = 128;
+
+void NoteFailure(long error) {
+  PendingFailure = error > 0 ? static_cast<int>(error) : kUnknownFailure;
+  TransferFailed = true;
+}
+
+// The name as the host opens it: zero-ended, cut to the profile's limit.
+bool HostName(const ShortText& name, char (&out)[kShortTextMax + 1]) {
+  int count = name.length < kOpenNameLimit ? name.length : kOpenNameLimit;
+  if (count == 0 || memchr(name.chars, 0, static_cast<size_t>(count)) != nullptr) return false;
+  memcpy(out, name.chars, static_cast<size_t>(count));
+  out[count] = '\0';
+  return true;
+}
+
+// Writes all the bytes. A device may take them in parts; on a disk file a short write is
+// followed by another, which reports why the disk took less (full, or over a size limit).
+bool WriteAll(TextFile& file, const char* bytes, size_t count) {
+  while (count > 0) {
+    long written = HostWrite(file.host, bytes, static_cast<long>(count));
+    if (written <= 0) {
+      NoteFailure(-written);
+      return false;
+    }
+    bytes += written;
+    count -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+bool FlushBuffer(TextFile& file) {
+  int count = file.end;
+  file.end = 0;
+  return WriteAll(file, file.buffer, static_cast<size_t>(count));
+}
+
+// Removes a character 26 that ends the data of the file, and everything behind it.
+int CutEndMark(TextFile& file) {
+  int64_t size = HostFileSize(file.host);
+  if (size < 0) return static_cast<int>(-size);
+  int window = size < kEndMarkWindow ? static_cast<int>(size) : kEndMarkWindow;
+  char tail[kEndMarkWindow];
+  long got = HostReadAt(file.host, size - window, tail, window);
+  if (got < 0) return static_cast<int>(-got);
+  const void* mark = memchr(tail, kEndOfData, static_cast<size_t>(got));
+  if (mark == nullptr) return 0;
+  return HostTruncate(file.host, size - window + (static_cast<const char*>(mark) - tail));
+}
+
+int Opened(TextFile& file, int status, TextFileMode mode) {
+  if (status == 0) {
+    file.mode = mode;
+    file.start = file.end = 0;
+    file.dataEnded = false;
+  }
+  int reported = status != 0 ? status : PendingFailure;
+  PendingFailure = 0;
+  return reported;
+}
+
+}  // namespace
+
+void StartStandardOutput() {
+  StandardOutput.host = HostStandardOutput();
+  StandardOutput.mode = TextFileMode::kWriting;
+  StandardOutput.end = 0;
+}
+
+int OpenRead(TextFile& file, const ShortText& name) {
+  CloseFile(file);
+  char path[kShortTextMax + 1];
+  int status = HostName(name, path) ? HostOpen(path, HostAccess::kRead, &file.host) : 2;
+  return Opened(file, status, TextFileMode::kReading);
+}
+
+int OpenAppend(TextFile& file, const ShortText& name) {
+  CloseFile(file);
+  char path[kShortTextMax + 1];
+  int status = HostName(name, path) ? HostOpen(path, HostAccess::kAppend, &file.host) : 2;
+  if (status == 0 && !file.host.device) {
+    // A file whose end cannot be checked is not appended to: the answer could land behind
+    // a character 26, where no reader finds it.
+    status = CutEndMark(file);
+    if (status != 0) HostClose(file.host);
+  }
+  return Opened(file, status, TextFileMode::kWriting);
+}
+
+bool FillBuffer(TextFile& file) {
+  if (PendingFailure != 0 || file.dataEnded) return false;
+  long got = HostRead(file.host, file.buffer, kTextBufferSize);
+  if (got < 0) {
+    NoteFailure(-got);
+    return false;
+  }
+  file.start = 0;
+  file.end = static_cast<int>(got);
+  if (got == 0) file.dataEnded = true;
+  return got > 0;
+}
+
+bool AtEnd(TextFile& file) {
+  if (PendingFailure != 0 || file.mode != TextFileMode::kReading) return true;
+  if (file.start == file.end && !FillBuffer(file)) return true;
+  return file.buffer[file.start] == kEndOfData;
+}
+
+ShortText ReadLine(TextFile& file) {
+  ShortText line;
+  if (PendingFailure != 0 || file.mode != TextFileMode::kReading) return line;
+  // Copy up to the line end or 255 characters.
+  for (;;) {
+    if (file.start == file.end && !FillBuffer(file)) return line;
+    const char* bytes = file.buffer + file.start;
+    size_t available = static_cast<size_t>(file.end - file.start);
+    size_t room = static_cast<size_t>(kShortTextMax - line.length);
+    size_t look = available < room ? available : room;
+    size_t count = FindLineBreak(bytes, look);
+    memcpy(line.chars + line.length, bytes, count);
+    line.length = static_cast<uint8_t>(line.length + count);
+    file.start += static_cast<int>(count);
+    if (count < look || line.length == kShortTextMax) break;
+  }
+  // Skip the rest of the line and its line end; a character 26 stays unread.
+  for (;;) {
+    if (file.start == file.end && !FillBuffer(file)) return line;
+    const char* bytes = file.buffer + file.start;
+    size_t available = static_cast<size_t>(file.end - file.start);
+    size_t count = FindLineBreak(bytes, available);
+    file.start += static_cast<int>(count);
+    if (count == available) continue;
+    char c = bytes[count];
+    if (c == kEndOfData) return line;
+    ++file.start;
+    if (c == 13 && (file.start < file.end || FillBuffer(file)) && file.buffer[file.start] == 10) {
+      ++file.start;
+    }
+    return line;
+  }
+}
+
+void WriteBytes(TextFile& file, const char* bytes, size_t count) {
+  if (PendingFailure != 0 || file.mode != TextFileMode::kWriting) return;
+  // Large runs go straight from the caller's bytes to the file.
+  if (count >= kTextBufferSize / 2) {
+    if (file.end > 0 && !FlushBuffer(file)) return;
+    WriteAll(file, bytes, count);
+    return;
+  }
+  while (count > 0) {
+    size_t room = static_cast<size_t>(kTextBufferSize - file.end);
+    size_t take = count < room ? count : room;
+    memcpy(file.buffer + file.end, bytes, take);
+    file.end += static_cast<int>(take);
+    bytes += take;
+    count -= take;
+    if (file.end == kTextBufferSize && !FlushBuffer(file)) return;
+  }
+}
+
+void WriteLineEnd(TextFile& file) {
+  WriteBytes(file, "\r\n", 2);
+  // A device or pipe gets every line as soon as it is complete.
+  if (file.host.device && file.end > 0 && PendingFailure == 0) FlushBuffer(file);
+}
+
+void WriteText(TextFile& file, const ShortText& text) { WriteBytes(file, text.chars, text.length); }
+
+void WriteLine(TextFile& file, const ShortText& text) {
+  WriteText(file, text);
+  WriteLineEnd(file);
+}
+
+void CloseFile(TextFile& file) {
+  if (file.mode == TextFileMode::kClosed) return;
+  bool writing = file.mode == TextFileMode::kWriting;
+  if (writing && file.end > 0) FlushBuffer(file);
+  if (HostClose(file.host) != 0 && writing) TransferFailed = true;
+  file.mode = TextFileMode::kClosed;
+  file.start = file.end = 0;
+}
+
+void CopyLines(TextFile& from, TextFile& to) {
+  bool midLine = false;  // bytes of a line have been passed on, its line end not yet
+  while (PendingFailure == 0 && from.mode == TextFileMode::kReading) {
+    if (from.start == from.end && !FillBuffer(from)) break;
+    const char* bytes = from.buffer + from.start;
+    size_t available = static_cast<size_t>(from.end - from.start);
+    // Ordinary bytes and CR LF pairs need no change and go on in one piece.
+    size_t run = FindCleanRun(bytes, available);
+    if (run > 0) {
+      WriteBytes(to, bytes, run);
+      from.start += static_cast<int>(run);
+      midLine = bytes[run - 1] != 10;
+      if (to.host.device && to.end > 0 && PendingFailure == 0) FlushBuffer(to);
+    }
+    if (run == available) continue;
+    char c = bytes[run];
+    if (c == kEndOfData) break;
+    ++from.start;  // a lone CR, a CR at the end of the buffer, or a lone LF
+    if (c == 13 && (from.start < from.end || FillBuffer(from)) &&
+        from.buffer[from.start] == 10) {
+      ++from.start;
+    }
+    WriteLineEnd(to);
+    midLine = false;
+  }
+  if (midLine) WriteLineEnd(to);
+}

@@ -1,0 +1,56 @@
+// TextFile: a file read line by line or appended to line by line through a 64 KiB buffer,
+// and the pending failure that every TextFile shares.
+#pragma once
+
+#include <cstddef>
+
+#include "core/host.h"
+#include "core/short_text.h"
+
+inline constexpr int kTextBufferSize = 64 * 1024;
+inline constexpr char kEndOfData = 26;
+
+enum class TextFileMode { kClosed, kReading, kWriting };
+
+struct TextFile {
+  HostFile host;
+  TextFileMode mode = TextFileMode::kClosed;
+  int start = 0;  // reading: next unread byte; writing: unused
+  int end = 0;    // reading: bytes in the buffer; writing: bytes waiting to be written
+  bool dataEnded = false;  // reading: the host reported the end of the data
+  char buffer[kTextBufferSize];
+};
+
+// The error number of a failure not yet reported by an open, or 0.
+extern int PendingFailure;
+// Set once a read or write failed after its file had opened, or closing a written file failed.
+extern bool TransferFailed;
+
+extern TextFile StandardOutput;
+
+// Makes standard output a TextFile open for writing.
+void StartStandardOutput();
+
+// Status 0 when the file is now open; otherwise an error number. A pending failure is
+// reported (and cleared) through the status even when the open itself succeeded.
+int OpenRead(TextFile& file, const ShortText& name);
+// Opens an existing file for writing at its end, after cutting a character 26 near its end.
+int OpenAppend(TextFile& file, const ShortText& name);
+
+ShortText ReadLine(TextFile& file);
+bool AtEnd(TextFile& file);
+
+void WriteText(TextFile& file, const ShortText& text);
+void WriteLine(TextFile& file, const ShortText& text);
+void WriteBytes(TextFile& file, const char* bytes, size_t count);
+void WriteLineEnd(TextFile& file);
+
+// Writes out what is buffered and closes; also while a failure is pending.
+void CloseFile(TextFile& file);
+
+// The rest of from, line by line, onto to with CR LF line ends; lines of any length are copied
+// whole. Stops in front of a character 26.
+void CopyLines(TextFile& from, TextFile& to);
+
+// Internal to the text files: refills the read buffer; false at the end of the data or on failure.
+bool FillBuffer(TextFile& file);

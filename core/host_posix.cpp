@@ -144,8 +144,8 @@ int HostOpen(const char* name, HostAccess access, HostFile* file) {
   int handle = OpenExisting(name, flags);
   if (handle < 0) return errno ? errno : ENOENT;
   struct stat info;
-  if (fstat(handle, &info) != 0 || S_ISDIR(info.st_mode)) {
-    int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+  int error = fstat(handle, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+  if (error != 0) {
     SysClose(handle);
     return error;
   }

@@ -1,0 +1,70 @@
+# Install rules: the program in lib/quorin with a link from bin, its control file as a link to
+# the operator's file under the system configuration folder, the manual page, the sample
+# catalogue and the package documents. The Debian package is described in package.cmake.
+#
+#   <prefix>/lib/quorin/quorin               the program
+#   <prefix>/lib/quorin/quorin.Ctl           -> <sysconf>/quorin/quorin.Ctl
+#   <prefix>/bin/quorin                      -> ../lib/quorin/quorin
+#   <sysconf>/quorin/quorin.Ctl              the operator's control file (kept once it exists)
+#   <prefix>/share/man/man1/quorin.1.gz      the manual page
+#   <prefix>/share/doc/quorin/examples/      the sample catalogue and its documents
+#
+# The program reads the control file beside its real path, so the link in bin finds the one in
+# lib/quorin, and that one is the operator's file. <sysconf> is /etc for the prefix /usr and
+# <prefix>/etc otherwise; both are worked out when installing, so `cmake --install --prefix`
+# and the package agree with the links they write.
+include(GNUInstallDirs)
+
+set(QUORIN_INSTALL_PROGRAMDIR "lib/quorin" CACHE STRING
+    "Folder of the program and the link to its control file, relative to the prefix")
+set(QUORIN_DOCDIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/quorin")
+
+install(TARGETS quorin RUNTIME DESTINATION "${QUORIN_INSTALL_PROGRAMDIR}")
+
+# Debian wants manual pages and its changelog compressed; -n keeps the output reproducible.
+find_program(QUORIN_GZIP gzip)
+set(quorin_packaging_out "${CMAKE_CURRENT_BINARY_DIR}/packaging")
+file(MAKE_DIRECTORY "${quorin_packaging_out}")
+if(QUORIN_GZIP)
+  add_custom_command(
+    OUTPUT "${quorin_packaging_out}/quorin.1.gz"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/doc/quorin.1" quorin.1
+    COMMAND "${QUORIN_GZIP}" -9 -n -f quorin.1
+    DEPENDS "${PROJECT_SOURCE_DIR}/doc/quorin.1"
+    WORKING_DIRECTORY "${quorin_packaging_out}"
+    VERBATIM)
+  add_custom_command(
+    OUTPUT "${quorin_packaging_out}/changelog.Debian.gz"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/packaging/changelog"
+            changelog.Debian
+    COMMAND "${QUORIN_GZIP}" -9 -n -f changelog.Debian
+    DEPENDS "${PROJECT_SOURCE_DIR}/packaging/changelog"
+    WORKING_DIRECTORY "${quorin_packaging_out}"
+    VERBATIM)
+  add_custom_target(quorin_documents ALL
+    DEPENDS "${quorin_packaging_out}/quorin.1.gz" "${quorin_packaging_out}/changelog.Debian.gz")
+  install(FILES "${quorin_packaging_out}/quorin.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+  install(FILES "${quorin_packaging_out}/changelog.Debian.gz" DESTINATION "${QUORIN_DOCDIR}")
+else()
+  message(WARNING "gzip not found: the manual page is installed uncompressed")
+  install(FILES doc/quorin.1 DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+endif()
+
+install(FILES packaging/copyright README.md DESTINATION "${QUORIN_DOCDIR}")
+if(IS_DIRECTORY "${PROJECT_SOURCE_DIR}/examples")
+  install(DIRECTORY examples/ DESTINATION "${QUORIN_DOCDIR}/examples")
+endif()
+
+# The links and the operator's control file depend on the prefix in force when installing.
+install(CODE "
+  set(quorin_programdir [[${QUORIN_INSTALL_PROGRAMDIR}]])
+  set(quorin_bindir [[${CMAKE_INSTALL_BINDIR}]])
+  set(quorin_sysconfdir [[${CMAKE_INSTALL_SYSCONFDIR}]])
+  set(quorin_docdir [[${QUORIN_DOCDIR}]])
+  set(quorin_sample_head [[${PROJECT_SOURCE_DIR}/packaging/quorin.Ctl.head]])
+  set(quorin_sample_catalogue [[${PROJECT_SOURCE_DIR}/examples/quorin.Ctl]])
+  set(quorin_sample_out [[${quorin_packaging_out}/quorin.Ctl]])
+  include([[${PROJECT_SOURCE_DIR}/packaging/install-links.cmake]])
+")
+
+include("${CMAKE_CURRENT_LIST_DIR}/package.cmake")

@@ -259,7 +259,7 @@ const DestCase kDests[] = {
     {"sub_then_junk", "old\r\n\x1a" "junk\r\n", "old\r\n"},
     {"two_subs", "ab\x1a" "c\x1a", "ab"},
     {"only_sub", "\x1a", ""},
-    {"sub_just_inside_window", "x\x1a" + std::string(126, 't'), "x"},
+    {"sub_first_byte_of_window", "x\x1a" + std::string(127, 't'), "x"},
     {"sub_before_window", "x\x1a" + kTail128, "x\x1a" + kTail128},
     {"sub_before_and_in_window", "x\x1a" + kTail128 + "\x1ay", "x\x1a" + kTail128},
 };

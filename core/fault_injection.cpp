@@ -1,0 +1,175 @@
+// The fault injector of test builds (see fault_injection.h). It counts the calls of each kind,
+// and at the chosen one returns the chosen error instead of, or after, doing the call, as the
+// system would: a failed close has still closed the handle, an EINTR read or write did nothing.
+#include "core/fault_injection.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+enum Kind { kOpen, kRead, kPread, kWrite, kFtruncate, kClose, kKinds };
+const char* const kKindNames[kKinds] = {"open", "read", "pread", "write", "ftruncate", "close"};
+
+struct ErrorName {
+  const char* name;
+  int value;
+};
+const ErrorName kErrors[] = {{"EIO", EIO},       {"ENOSPC", ENOSPC}, {"EFBIG", EFBIG},
+                             {"EACCES", EACCES}, {"EINTR", EINTR},   {"EMFILE", EMFILE},
+                             {"EPIPE", EPIPE},   {"EDQUOT", EDQUOT}, {"ENOENT", ENOENT}};
+
+struct Plan {
+  bool loaded = false;
+  int kind = -1;     // none
+  long target = 0;   // the call number that fails, from 1
+  int error = 0;     // errno to report; 0 with shortWrite
+  bool shortWrite = false;
+  char what[16] = {};
+  const char* log = nullptr;
+  const char* counts = nullptr;
+  long calls[kKinds] = {};
+  char paths[1024][160] = {};  // what each handle was opened as, for the log
+};
+
+Plan g_plan;
+
+void Load() {
+  Plan& p = g_plan;
+  if (p.loaded) return;
+  p.loaded = true;
+  p.log = getenv("QUORIN_FAULT_LOG");
+  p.counts = getenv("QUORIN_FAULT_COUNTS");
+  strcpy(p.paths[0], "<stdin>");
+  strcpy(p.paths[1], "<stdout>");
+  strcpy(p.paths[2], "<stderr>");
+  const char* spec = getenv("QUORIN_FAULT");
+  if (spec == nullptr || *spec == '\0') return;
+  char kind[16] = {};
+  long target = 0;
+  char what[16] = {};
+  if (sscanf(spec, "%15[a-z]:%ld:%15s", kind, &target, what) != 3 || target < 1) abort();
+  for (int k = 0; k < kKinds; ++k) {
+    if (strcmp(kind, kKindNames[k]) == 0) p.kind = k;
+  }
+  if (p.kind < 0) abort();
+  p.target = target;
+  strcpy(p.what, what);
+  if (strcmp(what, "short") == 0) {
+    if (p.kind != kWrite) abort();
+    p.shortWrite = true;
+    return;
+  }
+  for (const ErrorName& e : kErrors) {
+    if (strcmp(what, e.name) == 0) p.error = e.value;
+  }
+  if (p.error == 0) abort();  // a misspelt plan must not pass as a run without faults
+}
+
+const char* PathOf(int handle) {
+  if (handle < 0 || handle >= 1024 || g_plan.paths[handle][0] == '\0') return "?";
+  return g_plan.paths[handle];
+}
+
+// Appends a line to a file by raw system calls, which are not counted.
+void AppendTo(const char* file, const char* text, int flags) {
+  int fd = open(file, O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0644);
+  if (fd < 0) return;
+  ssize_t ignored = write(fd, text, strlen(text));
+  (void)ignored;
+  close(fd);
+}
+
+void WriteCounts() {
+  if (g_plan.counts == nullptr) return;
+  char text[256];
+  int n = 0;
+  for (int k = 0; k < kKinds; ++k) {
+    n += snprintf(text + n, sizeof text - static_cast<size_t>(n), "%s %ld\n", kKindNames[k],
+                  g_plan.calls[k]);
+  }
+  AppendTo(g_plan.counts, text, O_TRUNC);
+}
+
+// Counts the call; true when this is the one to fail. Logs the injection.
+bool Hit(int kind, const char* path) {
+  Load();
+  long number = ++g_plan.calls[kind];
+  WriteCounts();
+  if (kind != g_plan.kind || number != g_plan.target) return false;
+  if (g_plan.log != nullptr) {
+    char line[256];
+    snprintf(line, sizeof line, "%s %ld %s %s\n", kKindNames[kind], number, g_plan.what, path);
+    AppendTo(g_plan.log, line, O_APPEND);
+  }
+  return true;
+}
+
+void Remember(int handle, const char* name) {
+  if (handle < 0 || handle >= 1024) return;
+  snprintf(g_plan.paths[handle], sizeof g_plan.paths[handle], "%s", name);
+}
+
+}  // namespace
+
+int SysOpen(const char* name, int flags) {
+  if (Hit(kOpen, name)) {
+    errno = g_plan.error;
+    return -1;
+  }
+  int handle = open(name, flags);
+  Remember(handle, name);
+  return handle;
+}
+
+ssize_t SysRead(int handle, void* buffer, size_t size) {
+  if (Hit(kRead, PathOf(handle))) {
+    errno = g_plan.error;
+    return -1;
+  }
+  return read(handle, buffer, size);
+}
+
+ssize_t SysPread(int handle, void* buffer, size_t size, off_t offset) {
+  if (Hit(kPread, PathOf(handle))) {
+    errno = g_plan.error;
+    return -1;
+  }
+  return pread(handle, buffer, size, offset);
+}
+
+ssize_t SysWrite(int handle, const void* buffer, size_t size) {
+  if (Hit(kWrite, PathOf(handle))) {
+    if (g_plan.shortWrite && size >= 2) return write(handle, buffer, size / 2);
+    if (!g_plan.shortWrite) {
+      errno = g_plan.error;
+      return -1;
+    }
+  }
+  return write(handle, buffer, size);
+}
+
+int SysFtruncate(int handle, off_t size) {
+  if (Hit(kFtruncate, PathOf(handle))) {
+    errno = g_plan.error;
+    return -1;
+  }
+  return ftruncate(handle, size);
+}
+
+int SysClose(int handle) {
+  const char* path = PathOf(handle);
+  bool fail = Hit(kClose, path);
+  int result = close(handle);  // on Linux the handle is gone even when close reports an error
+  if (handle >= 0 && handle < 1024) g_plan.paths[handle][0] = '\0';
+  if (fail) {
+    errno = g_plan.error;
+    return -1;
+  }
+  return result;
+}

@@ -51,6 +51,8 @@ else()
 endif()
 
 install(FILES packaging/copyright README.md DESTINATION "${QUORIN_DOCDIR}")
+install(FILES packaging/lintian-overrides DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides"
+        RENAME quorin)
 if(IS_DIRECTORY "${PROJECT_SOURCE_DIR}/examples")
   install(DIRECTORY examples/ DESTINATION "${QUORIN_DOCDIR}/examples")
 endif()

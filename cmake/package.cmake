@@ -42,6 +42,7 @@ else()
 endif()
 set(CPACK_PROJECT_CONFIG_FILE "${quorin_control_out}/cpack-checks.cmake")
 file(WRITE "${CPACK_PROJECT_CONFIG_FILE}" "
+cmake_policy(SET CMP0109 NEW)
 if(CPACK_GENERATOR STREQUAL \"DEB\" AND NOT ${quorin_static_flag})
   find_program(quorin_shlibdeps dpkg-shlibdeps)
   find_program(quorin_file file)

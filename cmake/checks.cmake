@@ -68,6 +68,8 @@ if(QUORIN_TESTS)
     target_link_options(quorin_faulty PRIVATE -static)
   endif()
 
+  add_executable(quorin_peak_probe tests/reliability/peak_probe.cpp)
+
   find_package(GTest REQUIRED)
   include(GoogleTest)
   file(GLOB QUORIN_RELIABILITY_TESTS CONFIGURE_DEPENDS
@@ -78,11 +80,12 @@ if(QUORIN_TESTS)
   target_compile_definitions(quorin_reliability_tests PRIVATE
     QUORIN_BINARY="$<TARGET_FILE:quorin>"
     QUORIN_FAULTY_BINARY="$<TARGET_FILE:quorin_faulty>"
+    QUORIN_PEAK_PROBE="$<TARGET_FILE:quorin_peak_probe>"
     QUORIN_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     $<$<BOOL:${QUORIN_SANITIZE}>:QUORIN_SANITIZED>
     $<$<STREQUAL:${QUORIN_PROFILE},dos>:QUORIN_PROFILE_DOS>)
   target_link_libraries(quorin_reliability_tests PRIVATE GTest::gtest_main)
-  add_dependencies(quorin_reliability_tests quorin quorin_faulty)
+  add_dependencies(quorin_reliability_tests quorin quorin_faulty quorin_peak_probe)
   gtest_discover_tests(quorin_reliability_tests DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS reliability)
 endif()

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -24,14 +25,12 @@ std::vector<char*> Argv(const std::string& program, const std::vector<std::strin
 
 SpawnResult Wait(pid_t child) {
   int status = 0;
-  struct rusage usage = {};
-  while (wait4(child, &status, 0, &usage) < 0) {
+  while (waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) throw std::runtime_error("wait4 failed");
   }
   SpawnResult result;
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
-  result.peakKiB = usage.ru_maxrss;
   return result;
 }
 
@@ -39,7 +38,11 @@ SpawnResult Spawn(const std::string& program, const std::vector<std::string>& ar
                   const SpawnOptions& options) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
-  std::vector<char*> argv = Argv(program, args);
+  std::string report = "/tmp/quorin-peak-" + std::to_string(getpid());
+  std::vector<std::string> probed = {report, program};
+  probed.insert(probed.end(), args.begin(), args.end());
+  std::string launched = options.measurePeak ? QUORIN_PEAK_PROBE : program;
+  std::vector<char*> argv = options.measurePeak ? Argv(launched, probed) : Argv(program, args);
   pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
@@ -57,7 +60,7 @@ SpawnResult Spawn(const std::string& program, const std::vector<std::string>& ar
       setrlimit(RLIMIT_FSIZE, &limit);
     }
     if (!options.workingFolder.empty() && chdir(options.workingFolder.c_str()) != 0) _exit(126);
-    execv(program.c_str(), argv.data());
+    execv(launched.c_str(), argv.data());
     _exit(127);
   }
   close(pipeEnds[1]);
@@ -72,6 +75,19 @@ SpawnResult Spawn(const std::string& program, const std::vector<std::string>& ar
   close(pipeEnds[0]);
   SpawnResult result = Wait(child);
   result.output = output;
+  result.peakKiB = 0;
+  if (options.measurePeak) {
+    if (result.exitCode > 128) {  // the probe reports a signal as 128 + its number
+      result.signal = result.exitCode - 128;
+      result.exitCode = -1;
+    }
+    FILE* in = fopen(report.c_str(), "r");
+    if (in == nullptr || fscanf(in, "%ld", &result.peakKiB) != 1) {
+      throw std::runtime_error("no peak memory report");
+    }
+    fclose(in);
+    unlink(report.c_str());
+  }
   return result;
 }
 

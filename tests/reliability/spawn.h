@@ -12,13 +12,14 @@ struct SpawnOptions {
   std::string workingFolder;             // empty: stay where the test is
   bool closeStandardOutput = false;
   long fileSizeLimit = -1;               // RLIMIT_FSIZE in bytes, -1 for none
+  bool measurePeak = false;              // run through quorin_peak_probe to fill peakKiB
 };
 
 struct SpawnResult {
   int exitCode = -1;   // -1 when the program did not exit normally
   int signal = 0;      // the signal that ended it, if any
   std::string output;  // standard output
-  long peakKiB = 0;    // peak resident memory of the run (ru_maxrss)
+  long peakKiB = 0;    // with measurePeak: peak resident memory of the run (ru_maxrss)
 };
 
 // Runs program with args (argv[0] is program) and waits for it.

@@ -20,6 +20,9 @@ int WordLength(const ShortText& line) {
 ShortText NextListHeading() {
   DisplayLine = ShortText{};
   while (!AtEnd(ControlFile)) {
+    // A line without a "[" is no heading: pass over such lines without reading them one by one.
+    SkipLinesWithout(ControlFile, '[');
+    if (AtEnd(ControlFile)) break;
     ShortText line = ReadLine(ControlFile);
     StripLeadingBlanks(line);
     if (line.length == 0 || line.chars[0] != '[') continue;

@@ -65,6 +65,12 @@ int CutEndMark(TextFile& file) {
   return HostTruncate(file.host, size - window + (static_cast<const char*>(mark) - tail));
 }
 
+// Offset of the first c in the bytes; count if there is none.
+size_t FindByte(const char* bytes, size_t count, char c) {
+  const void* at = memchr(bytes, c, count);
+  return at != nullptr ? static_cast<size_t>(static_cast<const char*>(at) - bytes) : count;
+}
+
 int Opened(TextFile& file, int status, TextFileMode mode) {
   if (status == 0) {
     file.mode = mode;
@@ -155,6 +161,19 @@ ShortText ReadLine(TextFile& file) {
     }
     return line;
   }
+}
+
+void SkipLinesWithout(TextFile& file, char c) {
+  if (PendingFailure != 0 || file.mode != TextFileMode::kReading) return;
+  const char* bytes = file.buffer + file.start;
+  size_t available = static_cast<size_t>(file.end - file.start);
+  size_t span = FindByte(bytes, available, c);
+  span = FindByte(bytes, span, kEndOfData);
+  // A CR that ends the buffer may pair with a LF not yet read: its line stays for ReadLine.
+  if (span == available && span > 0 && bytes[span - 1] == 13) --span;
+  // Back to the start of the line that span lies in.
+  while (span > 0 && bytes[span - 1] != 13 && bytes[span - 1] != 10) --span;
+  file.start += static_cast<int>(span);
 }
 
 void WriteBytes(TextFile& file, const char* bytes, size_t count) {

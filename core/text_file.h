@@ -39,6 +39,11 @@ int OpenAppend(TextFile& file, const ShortText& name);
 
 ShortText ReadLine(TextFile& file);
 bool AtEnd(TextFile& file);
+// Passes over the whole lines at the front of the read buffer that hold no byte c, as ReadLine
+// would have read them, without copying them. Reads nothing: it stops at the end of what is
+// buffered (a line still incomplete there stays unread), at a line that holds c, and at the
+// line that holds a character 26. A reader calls ReadLine next.
+void SkipLinesWithout(TextFile& file, char c);
 
 void WriteText(TextFile& file, const ShortText& text);
 void WriteLine(TextFile& file, const ShortText& text);

@@ -25,9 +25,10 @@ std::string Upper(std::string s) {
   return s;
 }
 
-// The list name the options leave, by the word and option rules: the arguments joined by
-// blanks (cut to the command tail's limit where the profile has one), split at runs of codes
-// 0 to 32, "-S" awaiting the next word that is not an option; each word keeps 255 characters.
+// The list that L looks for, by the word and option rules: the arguments joined by blanks (cut
+// to the command tail's limit where the profile has one), split at runs of codes 0 to 32, "-S"
+// or "-C" awaiting the next word that is not an option, each word cut at 255; for L the value
+// of "-C", when there is one, names the list.
 std::string ExpectedListName(const std::vector<std::string>& args) {
   std::string tail;
   for (size_t i = 0; i < args.size(); ++i) tail += (i ? " " : "") + args[i];
@@ -44,7 +45,7 @@ std::string ExpectedListName(const std::vector<std::string>& args) {
       word += c;
     }
   }
-  std::string list;
+  std::string list, topic;
   int waiting = 0;
   for (size_t i = 2; i < words.size(); ++i) {
     if (words[i] == "-S") {
@@ -53,10 +54,11 @@ std::string ExpectedListName(const std::vector<std::string>& args) {
       waiting = 2;
     } else {
       if (waiting == 1) list = words[i];
+      if (waiting == 2) topic = words[i];
       waiting = 0;
     }
   }
-  return list;
+  return topic.empty() ? list : topic;
 }
 
 void ExpectSmall(const SpawnResult& r, const char* what) {

@@ -17,29 +17,29 @@ ParsedInteger Failed(int position) { return ParsedInteger{0, position}; }
 
 ParsedInteger ParseInteger(const ShortText& text) {
   const int n = text.length;
-  const char* c = text.chars - 1;  // c[pos] is the character at 1-based pos
+  auto c = [&text](int pos) { return text.chars[pos - 1]; };  // pos counts from 1
   int pos = 1;
-  while (pos <= n && c[pos] == ' ') ++pos;
+  while (pos <= n && c(pos) == ' ') ++pos;
   if (pos > n) return Failed(n + 1);
 
   bool negative = false;
-  if (c[pos] == '+' || c[pos] == '-') {
-    negative = c[pos] == '-';
+  if (c(pos) == '+' || c(pos) == '-') {
+    negative = c(pos) == '-';
     if (++pos > n) return Failed(n + 1);
   }
 
   uint32_t bits = 0;
-  if (c[pos] == '$') {
+  if (c(pos) == '$') {
     if (++pos > n) return Failed(n + 1);
-    for (int digit; pos <= n && (digit = HexDigit(c[pos])) >= 0; ++pos) {
+    for (int digit; pos <= n && (digit = HexDigit(c(pos))) >= 0; ++pos) {
       if (bits >> 28) return Failed(pos);  // a ninth significant digit
       bits = (bits << 4) | static_cast<uint32_t>(digit);
     }
   } else {
     const uint64_t limit = negative ? kNegativeDecimalLimit : 2147483647u;
     uint64_t magnitude = 0;
-    for (; pos <= n && c[pos] >= '0' && c[pos] <= '9'; ++pos) {
-      magnitude = magnitude * 10 + static_cast<uint64_t>(c[pos] - '0');
+    for (; pos <= n && c(pos) >= '0' && c(pos) <= '9'; ++pos) {
+      magnitude = magnitude * 10 + static_cast<uint64_t>(c(pos) - '0');
       if (magnitude > limit) return Failed(pos);
     }
     bits = static_cast<uint32_t>(magnitude);

@@ -10,6 +10,12 @@ void EndRun(int code) {
 }
 
 void Fail(const char* message) {
+  // After a lost read the message would name the wrong cause ("Missing parameters" for a
+  // control file that could not be read), and the pending failure would swallow it.
+  if (TransferFailed) {
+    PendingFailure = 0;
+    message = "I/O error";
+  }
   WriteLine(StandardOutput, MakeText(message));
   EndRun(1);
 }

@@ -169,14 +169,9 @@ class FaultSweep : public ::testing::Test {
         } else {
           // A read or write after an open was lost.
           EXPECT_EQ(r.exitCode, 1);
-          // The settings lie in the first read of the control file, the first read of the run.
-          bool settings = file == "control" && n == 1;
-          if (settings) {
-            // Fail's message is written under the pending failure, so nothing shows.
-            EXPECT_EQ(r.output, "");
-          } else {
-            EXPECT_EQ(r.output, "I/O error\r\n");
-          }
+          // Also when the settings could not be read: the run names the lost read, not a
+          // missing setting.
+          EXPECT_EQ(r.output, "I/O error\r\n");
           if (dest != s.prior) {
             ASSERT_TRUE(Begins(dest, opened)) << "prior content lost";
             std::string added = dest.substr(opened.size());

@@ -6,22 +6,10 @@
 #include <vector>
 
 #include "core/profile.h"
+#include "tests/e2e/answer.h"
 #include "tests/e2e/harness.h"
 
 namespace {
-
-struct Answer {
-  int exitCode;
-  std::string output;
-  std::string dest;  // what the run appended to an empty destination
-};
-
-Answer Ask(const Sandbox& box, std::vector<std::string> args) {
-  args.insert(args.begin() + 1, "dest");
-  std::string after;
-  RunResult r = box.RunInto("dest", "", args, &after);
-  return {r.exitCode, r.output, after};
-}
 
 std::string Settings(const Sandbox& box) {
   return CrLf({"MAILPATH " + box.folder() + "/mail/", "BASEPATH " + box.folder() + "/docs/"});

@@ -8,28 +8,10 @@
 #include <vector>
 
 #include "core/profile.h"
+#include "tests/e2e/answer.h"
 #include "tests/e2e/harness.h"
 
 namespace {
-
-struct Answer {
-  int exitCode;
-  std::string output;
-  std::string dest;  // the whole destination after the run
-};
-
-Answer Ask(const Sandbox& box, std::vector<std::string> args, const std::string& before = "") {
-  args.insert(args.begin() + 1, "dest");
-  std::string after;
-  RunResult r = box.RunInto("dest", before, args, &after);
-  return {r.exitCode, r.output, after};
-}
-
-void ExpectAnswer(const Answer& a, const std::string& dest) {
-  EXPECT_EQ(a.exitCode, 0);
-  EXPECT_EQ(a.output, "");
-  EXPECT_EQ(a.dest, dest);
-}
 
 const std::string kDashes = "--------------------";
 

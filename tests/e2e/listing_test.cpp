@@ -6,28 +6,10 @@
 #include <vector>
 
 #include "core/profile.h"
+#include "tests/e2e/answer.h"
 #include "tests/e2e/harness.h"
 
 namespace {
-
-struct Answer {
-  int exitCode;
-  std::string output;
-  std::string dest;  // what the run appended to an empty destination
-};
-
-Answer Ask(const Sandbox& box, std::vector<std::string> args) {
-  args.insert(args.begin() + 1, "dest");
-  std::string after;
-  RunResult r = box.RunInto("dest", "", args, &after);
-  return {r.exitCode, r.output, after};
-}
-
-void ExpectAnswer(const Answer& a, const std::string& dest) {
-  EXPECT_EQ(a.exitCode, 0);
-  EXPECT_EQ(a.output, "");
-  EXPECT_EQ(a.dest, dest);
-}
 
 std::string MailLine(const Sandbox& box) { return "MAILPATH " + box.folder() + "/mail/"; }
 std::string BaseLine(const Sandbox& box) { return "BASEPATH " + box.folder() + "/docs/"; }

@@ -48,12 +48,12 @@ void Load() {
   strcpy(p.paths[0], "<stdin>");
   strcpy(p.paths[1], "<stdout>");
   strcpy(p.paths[2], "<stderr>");
-  const char* spec = getenv("QUORIN_FAULT");
-  if (spec == nullptr || *spec == '\0') return;
+  const char* plan = getenv("QUORIN_FAULT");
+  if (plan == nullptr || *plan == '\0') return;
   char kind[16] = {};
   long target = 0;
   char what[16] = {};
-  if (sscanf(spec, "%15[a-z]:%ld:%15s", kind, &target, what) != 3 || target < 1) abort();
+  if (sscanf(plan, "%15[a-z]:%ld:%15s", kind, &target, what) != 3 || target < 1) abort();
   for (int k = 0; k < kKinds; ++k) {
     if (strcmp(kind, kKindNames[k]) == 0) p.kind = k;
   }

@@ -94,7 +94,19 @@ int OpenRead(TextFile& file, const ShortText& name) {
   CloseFile(file);
   char path[kShortTextMax + 1];
   int status = HostName(name, path) ? HostOpen(path, HostAccess::kRead, &file.host) : 2;
-  return Opened(file, status, TextFileMode::kReading);
+  int64_t size = -1;
+  if (status == 0 && !file.host.device) {
+    // Read no further than the file reaches now: a document or control file that is also the
+    // destination would otherwise feed the answer back to itself until the disk is full.
+    size = HostFileSize(file.host);
+    if (size < 0) {
+      status = static_cast<int>(-size);
+      HostClose(file.host);
+    }
+  }
+  int reported = Opened(file, status, TextFileMode::kReading);
+  file.unread = size;
+  return reported;
 }
 
 int OpenAppend(TextFile& file, const ShortText& name) {
@@ -112,13 +124,16 @@ int OpenAppend(TextFile& file, const ShortText& name) {
 
 bool FillBuffer(TextFile& file) {
   if (PendingFailure != 0 || file.dataEnded) return false;
-  long got = HostRead(file.host, file.buffer, kTextBufferSize);
+  long want = kTextBufferSize;
+  if (file.unread >= 0 && file.unread < want) want = static_cast<long>(file.unread);
+  long got = want > 0 ? HostRead(file.host, file.buffer, want) : 0;
   if (got < 0) {
     NoteFailure(-got);
     return false;
   }
   file.start = 0;
   file.end = static_cast<int>(got);
+  if (file.unread > 0) file.unread -= got;
   if (got == 0) file.dataEnded = true;
   return got > 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "core/host.h"
 #include "core/short_text.h"
@@ -18,6 +19,7 @@ struct TextFile {
   int start = 0;  // reading: next unread byte; writing: unused
   int end = 0;    // reading: bytes in the buffer; writing: bytes waiting to be written
   bool dataEnded = false;  // reading: the host reported the end of the data
+  int64_t unread = -1;     // reading a disk file: what is left of its size at the open
   char buffer[kTextBufferSize];
 };
 

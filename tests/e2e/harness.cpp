@@ -2,18 +2,21 @@
 #include "tests/e2e/harness.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -127,5 +130,63 @@ RunResult Sandbox::RunInto(const std::string& dest, const std::string& before,
   Write(dest, before);
   RunResult result = Run(args);
   if (after) *after = Read(dest);
+  return result;
+}
+
+Background::Background(const Sandbox& box, const std::vector<std::string>& args) {
+  if (pipe(out_) != 0) throw std::runtime_error("pipe failed");
+  std::string program = box.program();
+  std::vector<std::string> copies = args;
+  std::vector<char*> argv;
+  argv.push_back(program.data());
+  for (std::string& arg : copies) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    dup2(out_[1], 1);
+    close(out_[0]);
+    close(out_[1]);
+    // The program starts with the signal handling the system gives, not what the test inherited.
+    signal(SIGINT, SIG_DFL);
+    signal(SIGPIPE, SIG_DFL);
+    if (chdir(box.folder().c_str()) != 0) _exit(126);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(out_[1]);
+}
+
+Background::~Background() {
+  if (pid_ > 0 && !done_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  close(out_[0]);
+}
+
+bool Background::Finished() {
+  if (done_) return true;
+  if (waitpid(pid_, &status_, WNOHANG) == pid_) done_ = true;
+  return done_;
+}
+
+void Background::Send(int signalNumber) const {
+  if (!done_) kill(pid_, signalNumber);
+}
+
+RunResult Background::Wait() {
+  RunResult result;
+  for (int i = 0; i < 3000 && !Finished(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (!done_) return result;
+  char buffer[4096];
+  ssize_t got;
+  while ((got = read(out_[0], buffer, sizeof buffer)) > 0) {
+    result.output.append(buffer, static_cast<size_t>(got));
+  }
+  if (WIFEXITED(status_)) result.exitCode = WEXITSTATUS(status_);
+  if (WIFSIGNALED(status_)) result.signal = WTERMSIG(status_);
   return result;
 }

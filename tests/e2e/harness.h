@@ -54,3 +54,23 @@ class Sandbox {
 
 // Joins lines, each followed by CR LF.
 std::string CrLf(const std::vector<std::string>& lines);
+
+// A run of the sandbox's program that goes on while the test looks at it.
+class Background {
+ public:
+  Background(const Sandbox& box, const std::vector<std::string>& args);
+  ~Background();  // kills a run that is still going
+  Background(const Background&) = delete;
+  Background& operator=(const Background&) = delete;
+
+  bool Finished();
+  void Send(int signalNumber) const;
+  // Waits until the run ends; a run still going after 30 s is reported as hung (exit code -1).
+  RunResult Wait();
+
+ private:
+  int out_[2] = {-1, -1};
+  int pid_ = -1;
+  int status_ = 0;
+  bool done_ = false;
+};

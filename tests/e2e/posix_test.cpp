@@ -48,69 +48,6 @@ std::string TagAnswer(const std::string& tag) {
   return "[" + name + "] " + tag + "\r\n";
 }
 
-// A run that goes on while the test looks at it.
-class Background {
- public:
-  Background(const Sandbox& box, const Args& args) {
-    if (pipe(out_) != 0) throw std::runtime_error("pipe failed");
-    std::vector<char*> argv;
-    std::string program = box.program();
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (std::string& arg : copies) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_ = fork();
-    if (pid_ < 0) throw std::runtime_error("fork failed");
-    if (pid_ == 0) {
-      dup2(out_[1], 1);
-      close(out_[0]);
-      close(out_[1]);
-      if (chdir(box.folder().c_str()) != 0) _exit(126);
-      execv(program.c_str(), argv.data());
-      _exit(127);
-    }
-    close(out_[1]);
-  }
-  ~Background() {
-    if (pid_ > 0 && !done_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    close(out_[0]);
-  }
-
-  bool Finished() {
-    if (done_) return true;
-    pid_t got = waitpid(pid_, &status_, WNOHANG);
-    if (got == pid_) done_ = true;
-    return done_;
-  }
-
-  // Waits until the run ends; a run still going after a generous while is killed and
-  // reported as hung (exit code -1).
-  RunResult Wait() {
-    RunResult result;
-    for (int i = 0; i < 3000 && !Finished(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (!done_) return result;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = read(out_[0], buffer, sizeof buffer)) > 0) {
-      result.output.append(buffer, static_cast<size_t>(got));
-    }
-    if (WIFEXITED(status_)) result.exitCode = WEXITSTATUS(status_);
-    if (WIFSIGNALED(status_)) result.signal = WTERMSIG(status_);
-    return result;
-  }
-
- private:
-  int out_[2] = {-1, -1};
-  pid_t pid_ = -1;
-  int status_ = 0;
-  bool done_ = false;
-};
-
 }  // namespace
 
 // LF, CR and CR LF read alike, in the control file and in documents; the answer is CR LF.

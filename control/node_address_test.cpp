@@ -71,4 +71,51 @@ TEST(ParseNodeAddress, Table) {
   }
 }
 
+// The full reading: the same fields, the domain as text, and the reason for a refusal with the
+// piece that failed.
+TEST(ParseFullNodeAddress, Table) {
+  struct Full {
+    std::string text;
+    AddressFault fault;
+    uint16_t zone, net, node, point;
+    std::string domain, afterDomain;
+    int pieceStart, pieceLength;
+  };
+  const Full cases[] = {
+      {"2:5020/1", AddressFault::kNone, 2, 5020, 1, 0, "", "", 0, 0},
+      {"2:5020/1.7@fidonet", AddressFault::kNone, 2, 5020, 1, 7, "fidonet", "", 0, 0},
+      {"2:450/100@net ;main node", AddressFault::kNone, 2, 450, 100, 0, "net", " ;main node", 0, 0},
+      {"2:450/100.7@fido.net", AddressFault::kNone, 2, 450, 100, 7, "fido.net", "", 0, 0},
+      {"2:450/100@fido.net", AddressFault::kBadNode, 0, 0, 0, 0, "fido.net", "", 7, 8},
+      {"450/100", AddressFault::kNoColon, 0, 0, 0, 0, "", "", 0, 0},
+      {"2:450", AddressFault::kNoSlash, 0, 0, 0, 0, "", "", 0, 0},
+      {"x:450/100", AddressFault::kBadZone, 0, 0, 0, 0, "", "", 1, 1},
+      {"2 :450/100", AddressFault::kBadZone, 0, 0, 0, 0, "", "", 1, 2},
+      {"450/100:2", AddressFault::kBadZone, 0, 0, 0, 0, "", "", 1, 7},
+      {"2:450/100 ;comment", AddressFault::kBadNode, 0, 0, 0, 0, "", "", 7, 12},
+      {"2:450/100.", AddressFault::kBadPoint, 0, 0, 0, 0, "", "", 11, 0},
+      {"0:450/100", AddressFault::kZoneZero, 0, 450, 100, 0, "", "", 0, 0},
+      {"65536:1/1", AddressFault::kZoneZero, 0, 1, 1, 0, "", "", 0, 0},
+  };
+  for (const Full& c : cases) {
+    SCOPED_TRACE(c.text);
+    FullNodeAddress full = ParseFullNodeAddress(T(c.text));
+    EXPECT_EQ(full.fault, c.fault);
+    EXPECT_EQ(full.address.zone, c.zone);
+    EXPECT_EQ(full.address.net, c.net);
+    EXPECT_EQ(full.address.node, c.node);
+    EXPECT_EQ(full.address.point, c.point);
+    EXPECT_EQ(std::string(full.domain.chars, full.domain.length), c.domain);
+    EXPECT_EQ(std::string(full.afterDomain.chars, full.afterDomain.length), c.afterDomain);
+    EXPECT_EQ(full.pieceStart, c.pieceStart);
+    EXPECT_EQ(full.pieceLength, c.pieceLength);
+    EXPECT_EQ(full.hasDomain, c.text.find('@') != std::string::npos);
+    // ParseNodeAddress stores exactly what the full reading holds.
+    NodeAddress plain;
+    ParseNodeAddress(T(c.text), plain);
+    EXPECT_EQ(plain.zone, full.address.zone);
+    EXPECT_EQ(plain.point, full.address.point);
+  }
+}
+
 }  // namespace

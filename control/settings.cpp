@@ -4,7 +4,7 @@
 #include "core/command_line.h"
 #include "core/run_end.h"
 
-SettingsValues Settings{ShortText{}, ShortText{}, kDefaultAddress};
+SettingsValues Settings{ShortText{}, ShortText{}, kDefaultAddress, ShortText{}};
 TextFile ControlFile;
 
 namespace {
@@ -13,47 +13,106 @@ bool Complete(const SettingsValues& s) {
   return s.Address.zone != 0 && s.BasePath.length > 0 && s.MailPath.length > 0;
 }
 
-// What follows the key and the one character after it, without its leading blanks;
-// Fail when nothing is left or a comment begins there.
-ShortText ValueAfterKey(ShortText line, int keyLength, const char* message) {
+// What follows the key and the one character after it, without its leading blanks; false when
+// nothing is left or a comment begins there.
+bool ValueAfterKey(ShortText line, int keyLength, ShortText* value) {
   RemoveText(line, 1, keyLength + 1);
   StripLeadingBlanks(line);
-  if (line.length == 0 || line.chars[0] == ';') Fail(message);
-  return line;
+  *value = line;
+  return line.length > 0 && line.chars[0] != ';';
 }
 
 // A path value ends at the first blank or ";"; it is added to what the setting holds.
-void AppendPath(ShortText& setting, const ShortText& value) {
+ShortText PathPiece(const ShortText& value) {
+  ShortText piece;
   for (int i = 0; i < value.length && !IsBlank(value.chars[i]) && value.chars[i] != ';'; ++i) {
-    AppendChar(setting, value.chars[i]);
+    AppendChar(piece, value.chars[i]);
   }
+  return piece;
 }
 
 bool HasKey(const ShortText& line, const char* key) { return FindText(MakeText(key), line) == 1; }
 
+// Reads one line in the settings region into values; the line is as ReadLine gave it.
+void ReadSettingsLine(ShortText line, SettingsValues& values, ControlLineReading& reading) {
+  StripLeadingBlanks(line);
+  if (line.length == 0) return;
+  if (line.chars[0] == ';') {
+    reading.kind = ControlLineKind::kComment;
+    return;
+  }
+  ShortText written = line;  // upper-casing changes no length, so positions stay the same
+  UpperText(line);
+  ShortText value;
+  if (HasKey(line, "ADDRESS")) {
+    reading.kind = ControlLineKind::kAddress;
+    if (!ValueAfterKey(line, 7, &value)) {
+      reading.value = value;
+      reading.error = SettingsError::kInvalidAddress;
+      return;
+    }
+    reading.value = value;
+    reading.address = ParseFullNodeAddress(value);
+    values.Address = reading.address.address;
+    ShortText writtenValue;
+    ValueAfterKey(written, 7, &writtenValue);
+    values.Domain = ParseFullNodeAddress(writtenValue).domain;
+    if (values.Address.zone == 0) reading.error = SettingsError::kInvalidAddress;
+  } else if (HasKey(line, "MAILPATH") || HasKey(line, "BASEPATH")) {
+    bool mail = HasKey(line, "MAILPATH");
+    reading.kind = mail ? ControlLineKind::kMailPath : ControlLineKind::kBasePath;
+    if (!ValueAfterKey(written, 8, &value)) {
+      reading.value = value;
+      reading.error = mail ? SettingsError::kInvalidMailPath : SettingsError::kInvalidBasePath;
+      return;
+    }
+    reading.value = PathPiece(value);
+    ShortText& setting = mail ? values.MailPath : values.BasePath;
+    setting = Join(setting, reading.value);
+  } else {
+    reading.kind = ControlLineKind::kOtherSetting;
+  }
+}
+
 }  // namespace
 
-void ReadSettings() {
-  PathParts parts = SplitPath(ProgramPath());
-  ShortText name = Join(Join(parts.folder, parts.name), MakeText(".Ctl"));
-  if (OpenRead(ControlFile, name) != 0) Fail("Can't open .CTL-file!");
+ShortText ControlFileName(const ShortText& programPath) {
+  PathParts parts = SplitPath(programPath);
+  return Join(Join(parts.folder, parts.name), MakeText(".Ctl"));
+}
 
-  SettingsValues& s = Settings;
-  while (!AtEnd(ControlFile)) {
-    ShortText line = ReadLine(ControlFile);
-    StripLeadingBlanks(line);
-    if (line.length > 0 && line.chars[0] != ';') {
-      UpperText(line);
-      if (HasKey(line, "ADDRESS")) {
-        ParseNodeAddress(ValueAfterKey(line, 7, "Invalid address"), s.Address);
-        if (s.Address.zone == 0) Fail("Invalid address");
-      } else if (HasKey(line, "MAILPATH")) {
-        AppendPath(s.MailPath, ValueAfterKey(line, 8, "Invalid path to *.MSG"));
-      } else if (HasKey(line, "BASEPATH")) {
-        AppendPath(s.BasePath, ValueAfterKey(line, 8, "Invalid path to document base"));
-      }
+SettingsError ReadSettingsFrom(TextFile& file, SettingsValues& values, ControlObserver* observer) {
+  while (!AtEnd(file)) {
+    ControlLine seen;
+    ShortText line = ReadControlLine(file, observer, &seen);
+    ControlLineReading reading;
+    ReadSettingsLine(line, values, reading);
+    // A fault found in what a failed read left is the lost read's.
+    if (reading.error != SettingsError::kNone && PendingFailure != 0) {
+      reading.error = SettingsError::kLostRead;
     }
-    if (Complete(s)) return;
+    reading.completesSettings = reading.error == SettingsError::kNone && Complete(values);
+    if (observer != nullptr) observer->OnLine(seen, reading);
+    if (reading.error != SettingsError::kNone) return reading.error;
+    if (reading.completesSettings) return SettingsError::kNone;
   }
-  Fail("Missing parameters");
+  return PendingFailure != 0 ? SettingsError::kLostRead : SettingsError::kMissingParameters;
+}
+
+const char* SettingsErrorMessage(SettingsError error) {
+  switch (error) {
+    case SettingsError::kNone: return "";
+    case SettingsError::kInvalidAddress: return "Invalid address";
+    case SettingsError::kInvalidMailPath: return "Invalid path to *.MSG";
+    case SettingsError::kInvalidBasePath: return "Invalid path to document base";
+    case SettingsError::kMissingParameters: return "Missing parameters";
+    case SettingsError::kLostRead: return "I/O error";
+  }
+  return "I/O error";
+}
+
+void ReadSettings() {
+  if (OpenRead(ControlFile, ControlFileName(ProgramPath())) != 0) Fail("Can't open .CTL-file!");
+  SettingsError error = ReadSettingsFrom(ControlFile, Settings, nullptr);
+  if (error != SettingsError::kNone) Fail(SettingsErrorMessage(error));
 }

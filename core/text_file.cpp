@@ -146,10 +146,15 @@ bool AtEnd(TextFile& file) {
 
 ShortText ReadLine(TextFile& file) {
   ShortText line;
+  file.lineLength = 0;
+  file.lineEnd = LineEnd::kNone;
   if (PendingFailure != 0 || file.mode != TextFileMode::kReading) return line;
   // Copy up to the line end or 255 characters.
   for (;;) {
-    if (file.start == file.end && !FillBuffer(file)) return line;
+    if (file.start == file.end && !FillBuffer(file)) {
+      file.lineLength = line.length;
+      return line;
+    }
     const char* bytes = file.buffer + file.start;
     size_t available = static_cast<size_t>(file.end - file.start);
     size_t room = static_cast<size_t>(kShortTextMax - line.length);
@@ -160,6 +165,7 @@ ShortText ReadLine(TextFile& file) {
     file.start += static_cast<int>(count);
     if (count < look || line.length == kShortTextMax) break;
   }
+  file.lineLength = line.length;
   // Skip the rest of the line and its line end; a character 26 stays unread.
   for (;;) {
     if (file.start == file.end && !FillBuffer(file)) return line;
@@ -167,12 +173,18 @@ ShortText ReadLine(TextFile& file) {
     size_t available = static_cast<size_t>(file.end - file.start);
     size_t count = FindLineBreak(bytes, available);
     file.start += static_cast<int>(count);
+    file.lineLength += static_cast<int64_t>(count);
     if (count == available) continue;
     char c = bytes[count];
-    if (c == kEndOfData) return line;
+    if (c == kEndOfData) {
+      file.lineEnd = LineEnd::kEndMark;
+      return line;
+    }
     ++file.start;
+    file.lineEnd = c == 13 ? LineEnd::kCr : LineEnd::kLf;
     if (c == 13 && (file.start < file.end || FillBuffer(file)) && file.buffer[file.start] == 10) {
       ++file.start;
+      file.lineEnd = LineEnd::kCrLf;
     }
     return line;
   }

@@ -12,6 +12,9 @@ inline constexpr int kTextBufferSize = 64 * 1024;
 inline constexpr char kEndOfData = 26;
 
 enum class TextFileMode { kClosed, kReading, kWriting };
+// What ended the last line ReadLine read: nothing (the end of the data), a CR, a CR LF, a lone LF,
+// or a character 26, which stays unread.
+enum class LineEnd : uint8_t { kNone, kCr, kCrLf, kLf, kEndMark };
 
 struct TextFile {
   HostFile host;
@@ -20,6 +23,10 @@ struct TextFile {
   int end = 0;    // reading: bytes in the buffer; writing: bytes waiting to be written
   bool dataEnded = false;  // reading: the host reported the end of the data
   int64_t unread = -1;     // reading a disk file: what is left of its size at the open
+  // reading: the last line ReadLine read, as a checker reports it: its whole length before the
+  // 255-character cut, and what ended it
+  int64_t lineLength = 0;
+  LineEnd lineEnd = LineEnd::kNone;
   char buffer[kTextBufferSize];
 };
 

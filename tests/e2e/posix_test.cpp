@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/profile.h"
@@ -118,7 +119,30 @@ TEST(Posix, ControlFileThatIsAFolderDoesNotOpen) {
   EXPECT_EQ(r.output, "Can't open .CTL-file!\r\n");
 }
 
-// BASEPATH is upper-cased; the folders on disk are found whatever their case.
+// BASEPATH is looked up from the case it is written in: with docs/ and Docs/ side by side, each
+// spelling opens its own folder, and a spelling that matches neither exactly takes the first in
+// byte order ("Docs" before "docs").
+TEST(Posix, BasePathOpensTheFolderItsWrittenCaseNames) {
+  Sandbox box;
+  box.MakeFolder("docs");
+  box.MakeFolder("Docs");
+  box.Write("docs/a.txt", "lower\n");
+  box.Write("Docs/a.txt", "capital\n");
+  const std::pair<std::string, std::string> cases[] = {
+      {"docs/", "lower"}, {"Docs/", "capital"}, {"DOCS/", "capital"}, {"dOCS/", "capital"}};
+  for (const auto& [base, document] : cases) {
+    SCOPED_TRACE(base);
+    box.WriteControl("MAILPATH /m/\nBASEPATH " + box.folder() + "/" + base +
+                     "\n[A] List A\nintro a.txt Intro\n");
+    std::string after;
+    RunResult r = box.RunInto("dest", "", {"S", "dest", "-S", "a", "-C", "intro"}, &after);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(after, "INTRO: Intro\r\n--------------------\r\n" + document + "\r\n");
+  }
+}
+
+// Where the written case does not exist, the folders on disk are found whatever their case.
 TEST(Posix, DocumentBaseAndDocumentNamesFoundWithoutRegardToCase) {
   struct Case {
     std::string basePath;  // under the sandbox folder

@@ -169,11 +169,13 @@ TEST(Settings, BasePathValueDecidesWhereTheDocumentComesFrom) {
     std::string document;  // the line the answer carries after the separator
   };
   const std::vector<Case> cases = {
-      // The value is upper-cased: DOCS/ exists as written and wins over docs/.
-      {{kMail, "BASEPATH {D}/docs/"}, {{"DOCS/a1.txt", "upper\r\n"}}, "upper"},
-      {{kMail, "basepath {D}/docs/"}, {{"DOCS/a1.txt", "upper\r\n"}}, "upper"},
-      // Without an upper-case folder the lower-case one is found.
-      {{kMail, "basepath {D}/docs/"}, {}, "Alpha"},
+      // The key is matched upper-cased, the value keeps its written case: docs/ as written
+      // wins over DOCS/, whatever the key's case; DOCS/ as written wins over docs/.
+      {{kMail, "BASEPATH {D}/docs/"}, {{"DOCS/a1.txt", "upper\r\n"}}, "Alpha"},
+      {{kMail, "basepath {D}/docs/"}, {{"DOCS/a1.txt", "upper\r\n"}}, "Alpha"},
+      {{kMail, "BASEPATH {D}/DOCS/"}, {{"DOCS/a1.txt", "upper\r\n"}}, "upper"},
+      // Where the written case does not exist, the folder is found without regard to case.
+      {{kMail, "basepath {D}/Docs/"}, {}, "Alpha"},
       // Relative to the working folder; the one character after the key is dropped.
       {{kMail, "BASEPATH=docs/"}, {}, "Alpha"},
       {{kMail, "BASEPATHS docs/"}, {}, "Alpha"},

@@ -1,0 +1,13 @@
+// ReadControlLine: a line of the control file, numbered for an observer.
+#include "control/control_observer.h"
+
+ShortText ReadControlLine(TextFile& file, ControlObserver* observer, ControlLine* seen) {
+  ShortText line = ReadLine(file);
+  if (observer != nullptr) {
+    seen->number = ++observer->linesRead;
+    seen->text = line;
+    seen->fullLength = file.lineLength;
+    seen->end = file.lineEnd;
+  }
+  return line;
+}

@@ -7,6 +7,7 @@
 #   node_serve N           starts node N's binkd server on its own free port
 #   node_poll N            node N's binkd calls the other node once and delivers what waits
 #   nodes_stop             ends the servers that node_serve started, by their process ids
+#                          (each server runs under `timeout`, which passes the signal on)
 #
 # Every step runs under `timeout`; crashmail's exit code says nothing about its success, so
 # callers check the files it leaves.
@@ -14,6 +15,7 @@
 NODES_ROOT=
 NODES_SERVERS=()
 NODES_STEP_SECONDS=${NODES_STEP_SECONDS:-20}
+NODES_SERVER_SECONDS=${NODES_SERVER_SECONDS:-300}
 
 nodes_fail() {
   echo "fido-nodes: $*" >&2
@@ -141,7 +143,8 @@ node_serve() {
   local n=$1 dir pid waited tries
   dir="$NODES_ROOT/$n"
   for tries in 1 2 3 4 5; do
-    binkd -s "$dir/binkd.cfg" > "$dir/server.out" 2>&1 &
+    # Under a time limit of its own too, so that a test killed outright leaves no server behind.
+    timeout "$NODES_SERVER_SECONDS" binkd -s "$dir/binkd.cfg" > "$dir/server.out" 2>&1 &
     pid=$!
     NODES_SERVERS+=("$pid")
     for waited in $(seq 1 100); do

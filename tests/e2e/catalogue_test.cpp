@@ -82,7 +82,8 @@ TEST(Catalogue, HeadingOfMaximumLengthLacksTheClosingBlank) {
   const std::string line = "[" + name + "]";  // 255 characters, "]" the last
   Sandbox box;
   box.WriteCatalogue({line});
-  std::string display = "[" + std::string(253, 'N') + "]";
+  const std::string upper(253, 'N');
+  std::string display = "[" + upper + "]";
   ASSERT_EQ(display.size(), 255u);
   EXPECT_EQ(Ask(box, {"F"}).dest, CrLf({display}));
 }
@@ -92,15 +93,16 @@ TEST(Catalogue, HeadingOfMaximumLengthIsFoundByItsName) {
   if (!TailHolds(10, name.size())) GTEST_SKIP() << "the command tail cannot carry the name";
   Sandbox box;
   box.WriteCatalogue({"[" + name + "]", "t t.txt Topic"});
-  EXPECT_EQ(Ask(box, {"L", "-S", name}).dest,
-            CrLf({"[" + std::string(253, 'N') + "]", "T: Topic"}));
+  const std::string upper(253, 'N');
+  EXPECT_EQ(Ask(box, {"L", "-S", name}).dest, CrLf({"[" + upper + "]", "T: Topic"}));
 }
 
 TEST(Catalogue, LongHeadingLineIsCutAt255) {
   Sandbox box;
   const std::string description(295, 'd');
   // "]" beyond the first 255 characters: the line is no heading.
-  const std::string lateClose = "[" + std::string(260, 'a') + "] x";
+  const std::string longName(260, 'a');
+  const std::string lateClose = "[" + longName + "] x";
   box.WriteCatalogue({"[faq] " + description, lateClose, "[end] End"});
   Answer f = Ask(box, {"F"});
   EXPECT_EQ(f.dest, CrLf({"[FAQ] " + std::string(249, 'd'), "[END] End"}));

@@ -145,11 +145,15 @@ TEST(Options, LastOfThousandsOfRepeatedOptionsWins) {
   Args listArgs = {"L", "dest"};
   for (int i = 0; i < 3000; ++i) {
     listArgs.push_back(i % 2 ? "-S" : "-s");
-    listArgs.push_back("list" + std::to_string(i));
+    listArgs.push_back("list");
+    listArgs.back() += std::to_string(i);
   }
   listArgs.insert(listArgs.end(), {"-S", "b"});
   Args topicArgs = {"S", "dest", "-S", "a"};
-  for (int i = 0; i < 3000; ++i) topicArgs.insert(topicArgs.end(), {"-C", "t" + std::to_string(i)});
+  for (int i = 0; i < 3000; ++i) {
+    topicArgs.insert(topicArgs.end(), {"-C", "t"});
+    topicArgs.back() += std::to_string(i);
+  }
   topicArgs.insert(topicArgs.end(), {"-C", "a1"});
   Args lastIsUnknown = topicArgs;
   lastIsUnknown.back() = "t0";

@@ -429,23 +429,24 @@ TEST(Posix, ConcurrentRunsDoNotInterleave) {
   const int runs = 8;
   std::vector<std::string> answers;
   for (int i = 0; i < runs; ++i) {
-    std::string topic = "t" + std::to_string(i);
-    catalogue.push_back(topic + " " + topic + ".txt Document " + std::to_string(i));
+    const std::string number = std::to_string(i);
+    const std::string topic = "t" + number;
+    catalogue.push_back(topic + " " + topic + ".txt Document " + number);
   }
   box.WriteCatalogue(catalogue);
   for (int i = 0; i < runs; ++i) {
-    std::string topic = "t" + std::to_string(i);
+    const std::string number = std::to_string(i);
+    const std::string topic = "t" + number;
     std::string body;
     for (int line = 0; line < 4000; ++line) body += std::string(70, static_cast<char>('a' + i)) + "\r\n";
     box.Write("docs/" + topic + ".txt", body);
-    answers.push_back("T" + std::to_string(i) + ": Document " + std::to_string(i) +
-                      "\r\n--------------------\r\n" + body);
+    answers.push_back("T" + number + ": Document " + number + "\r\n--------------------\r\n" + body);
   }
   box.Write("dest", "");
   std::vector<std::unique_ptr<Background>> started;
   for (int i = 0; i < runs; ++i) {
-    started.push_back(std::make_unique<Background>(
-        box, Args{"S", "dest", "-S", "A", "-C", "t" + std::to_string(i)}));
+    const std::string number = std::to_string(i);
+    started.push_back(std::make_unique<Background>(box, Args{"S", "dest", "-S", "A", "-C", "t" + number}));
   }
   size_t total = 0;
   for (int i = 0; i < runs; ++i) {

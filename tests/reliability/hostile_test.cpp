@@ -122,7 +122,8 @@ TEST_F(Hostile, ListNameOfTheLongestPossibleHeadingIsFound) {
   box_.WriteCatalogue({"[" + name + "] cut off", "t t.txt A topic"});
   std::vector<std::string> words = {"L", "-S", name};
   if (kCommandTailLimit > 0) GTEST_SKIP() << "the command tail cannot carry a 253-character name";
-  EXPECT_EQ(Ask(words), CrLf({"[" + Upper(name) + "]", "T: A topic"}));
+  const std::string upper = Upper(name);
+  EXPECT_EQ(Ask(words), CrLf({"[" + upper + "]", "T: A topic"}));
 }
 
 TEST_F(Hostile, EveryByteValueInNames) {
@@ -137,7 +138,8 @@ TEST_F(Hostile, EveryByteValueInNames) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
   }
   if (kCommandTailLimit == 0) {
-    EXPECT_EQ(Ask({"L", "-S", lower}), CrLf({"[" + Upper(name) + "] All bytes", "TOPIC: d"}));
+    const std::string upper = Upper(name);
+    EXPECT_EQ(Ask({"L", "-S", lower}), CrLf({"[" + upper + "] All bytes", "TOPIC: d"}));
   }
   // All of 1 to 255 in one argument: 1 to 32 separate words, so the name is 33 to 255.
   std::string every;

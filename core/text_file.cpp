@@ -244,30 +244,77 @@ void CloseFile(TextFile& file) {
   file.start = file.end = 0;
 }
 
+namespace {
+
+// Runs at least this long are passed on as they stand; a shorter one means lines that need
+// their line ends rewritten, which the line-by-line copy below does faster.
+constexpr size_t kLongRun = 4096;
+
+// Puts bytes into the write buffer of to; false once a write has failed.
+inline bool Put(TextFile& to, const char* bytes, size_t count) {
+  if (static_cast<size_t>(kTextBufferSize - to.end) >= count) {
+    memcpy(to.buffer + to.end, bytes, count);
+    to.end += static_cast<int>(count);
+    return true;
+  }
+  WriteBytes(to, bytes, count);
+  return PendingFailure == 0;
+}
+
+// Copies the lines in the rest of the read buffer of from onto to, each line end (CR, LF or
+// CR LF) written as CR LF. Stops at the end of the buffer, after a CR that ends it (its LF,
+// if any, is in the next buffer) and in front of a character 26. Returns whether the last
+// bytes passed on are a line without its line end.
+bool CopyBufferedLines(TextFile& from, TextFile& to, bool midLine) {
+  const char* bytes = from.buffer;
+  size_t at = static_cast<size_t>(from.start);
+  const size_t end = static_cast<size_t>(from.end);
+  while (at < end) {
+    size_t count = FindLineBreak(bytes + at, end - at);
+    if (count > 0) {
+      if (!Put(to, bytes + at, count)) break;
+      at += count;
+      midLine = true;
+    }
+    if (at == end || bytes[at] == kEndOfData) break;
+    // A CR that ends the buffer may pair with a LF at the start of the next one.
+    bool crAtEnd = bytes[at] == 13 && at + 1 == end;
+    if (bytes[at] == 13 && !crAtEnd && bytes[at + 1] == 10) ++at;
+    ++at;
+    if (!Put(to, "\r\n", 2)) break;
+    midLine = false;
+    if (to.host.device && !FlushBuffer(to)) break;
+    if (crAtEnd) {
+      from.start = static_cast<int>(at);
+      if (FillBuffer(from) && from.buffer[0] == 10) from.start = 1;
+      return midLine;
+    }
+  }
+  from.start = static_cast<int>(at);
+  return midLine;
+}
+
+}  // namespace
+
 void CopyLines(TextFile& from, TextFile& to) {
   bool midLine = false;  // bytes of a line have been passed on, its line end not yet
+  if (to.mode != TextFileMode::kWriting) return;
   while (PendingFailure == 0 && from.mode == TextFileMode::kReading) {
     if (from.start == from.end && !FillBuffer(from)) break;
     const char* bytes = from.buffer + from.start;
     size_t available = static_cast<size_t>(from.end - from.start);
-    // Ordinary bytes and CR LF pairs need no change and go on in one piece.
+    if (bytes[0] == kEndOfData) break;
+    // Ordinary bytes and CR LF pairs need no change: a long run of them goes on in one piece,
+    // straight from the read buffer when it is long enough.
     size_t run = FindCleanRun(bytes, available);
-    if (run > 0) {
+    if (run == available || run >= kLongRun) {
       WriteBytes(to, bytes, run);
       from.start += static_cast<int>(run);
       midLine = bytes[run - 1] != 10;
       if (to.host.device && to.end > 0 && PendingFailure == 0) FlushBuffer(to);
+      continue;
     }
-    if (run == available) continue;
-    char c = bytes[run];
-    if (c == kEndOfData) break;
-    ++from.start;  // a lone CR, a CR at the end of the buffer, or a lone LF
-    if (c == 13 && (from.start < from.end || FillBuffer(from)) &&
-        from.buffer[from.start] == 10) {
-      ++from.start;
-    }
-    WriteLineEnd(to);
-    midLine = false;
+    midLine = CopyBufferedLines(from, to, midLine);
   }
   if (midLine) WriteLineEnd(to);
 }

@@ -1,4 +1,4 @@
-// TextFile: a file read line by line or appended to line by line through a 64 KiB buffer,
+// TextFile: a file read line by line or appended to line by line through a 512 KiB buffer,
 // and the pending failure that every TextFile shares.
 #pragma once
 
@@ -8,7 +8,9 @@
 #include "core/host.h"
 #include "core/short_text.h"
 
-inline constexpr int kTextBufferSize = 64 * 1024;
+// Reads and writes move up to this much at a time: on a disk file system, transfers of 512 KiB
+// cost clearly less in the kernel than 64 or 128 KiB, and more would not keep a run under 2 MiB.
+inline constexpr int kTextBufferSize = 512 * 1024;
 inline constexpr char kEndOfData = 26;
 
 enum class TextFileMode { kClosed, kReading, kWriting };

@@ -390,7 +390,7 @@ TEST_F(TextFileTest, CopyLinesTable) {
 // Every awkward piece at every place around the buffer edges, after short lines, after one
 // long line and after a clean run of CR LF lines.
 TEST_F(TextFileTest, CopyLinesAcrossBufferEdges) {
-  const std::string pieces[] = {"\r\n", "\r", "\n", "\r\r\n", "\n\r", "\r\n\r\n", "\n\n",
+  const std::string pieces[] = {"\r\n", "\r", "\n", "\r\r\n", "\n\r", "\r\n\r\n", "\n\n", "\r\n\n",
                                 "\r\x1A", "\x1A", "\r\n\x1A"};
   for (size_t edge : {size_t{kTextBufferSize}, size_t{2 * kTextBufferSize}}) {
     for (const std::string& piece : pieces) {

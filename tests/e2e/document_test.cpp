@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/profile.h"
+#include "core/text_file.h"
 #include "tests/e2e/answer.h"
 #include "tests/e2e/harness.h"
 
@@ -166,8 +167,8 @@ const std::string kLine200k = [] {
   for (int i = 0; i < 200000; ++i) s += static_cast<char>('a' + i % 26);
   return s;
 }();
-// Sizes that put a line end across the reader's 64 KiB buffer boundary.
-const std::string kUpToBoundary(65535, 'b');
+// Sizes that put a line end across the reader's buffer boundary.
+const std::string kUpToBoundary(kTextBufferSize - 1, 'b');
 
 const CopyCase kCopies[] = {
     {"empty", "", ""},

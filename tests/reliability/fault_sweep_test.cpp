@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text_file.h"
 #include "tests/e2e/harness.h"
 #include "tests/reliability/spawn.h"
 
@@ -75,24 +76,39 @@ class FaultSweep : public ::testing::Test {
     std::filesystem::copy_file(QUORIN_FAULTY_BINARY, box_.program(),
                                std::filesystem::copy_options::overwrite_existing);
     std::string padding;  // makes the control file take more than one read
-    for (int i = 0; padding.size() < 70000; ++i) padding += "; padding line " + std::to_string(i) + "\r\n";
+    for (int i = 0; padding.size() < kTextBufferSize + 5000; ++i) {
+      padding += "; padding line " + std::to_string(i) + "\r\n";
+    }
     std::vector<std::string> catalogue = {padding + "[faq] Frequently asked",
                                           "help help.txt How to ask", "rules rules.txt The rules",
                                           "[other] More", "intro intro.txt Start here",
-                                          "gone gone.txt Not there"};
+                                          "gone gone.txt Not there", "lf lf.txt LF lines"};
     box_.WriteCatalogue(catalogue);
     box_.Write("docs/help.txt", "Ask politely.\r\nWait a day.\nThen ask again.");
     std::string big;  // several reads and writes
-    for (int i = 0; big.size() < 200000; ++i) big += "intro line " + std::to_string(i) + "\r\n";
+    for (int i = 0; big.size() < 2 * kTextBufferSize + 5000; ++i) {
+      big += "intro line " + std::to_string(i) + "\r\n";
+    }
     box_.Write("docs/intro.txt", big);
+    std::string lf;  // each line end rewritten: several flushes of the write buffer
+    for (int i = 0; lf.size() < 2 * kTextBufferSize + 5000; ++i) {
+      lf += "lf line " + std::to_string(i) + "\n";
+    }
+    box_.Write("docs/lf.txt", lf);
     answers_["F"] = CrLf({"[FAQ] Frequently asked", "[OTHER] More"});
     answers_["L"] = CrLf({"[FAQ] Frequently asked", "HELP: How to ask", "RULES: The rules"});
     answers_["S"] = CrLf({"HELP: How to ask", "--------------------", "Ask politely.",
                           "Wait a day.", "Then ask again."});
     answers_["Sbig"] = CrLf({"INTRO: Start here", "--------------------"}) + big;
+    answers_["Slf"] = CrLf({"LF: LF lines", "--------------------"});
+    for (size_t at = 0, next; at < lf.size(); at = next + 1) {
+      next = lf.find('\n', at);
+      answers_["Slf"] += lf.substr(at, next - at) + "\r\n";
+    }
     answers_["Sgone"] = CrLf({"GONE: Not there", "--------------------", "* Lost in Space"});
     lostAnswer_["S"] = CrLf({"HELP: How to ask", "--------------------", "* Lost in Space"});
     lostAnswer_["Sgone"] = answers_["Sgone"];
+    lostAnswer_["Slf"] = CrLf({"LF: LF lines", "--------------------", "* Lost in Space"});
     lostAnswer_["Sbig"] = CrLf({"INTRO: Start here", "--------------------", "* Lost in Space"});
   }
 
@@ -193,6 +209,9 @@ TEST_F(FaultSweep, ListTopics) { Sweep("L", {"L", {"L", "-S", "faq"}, "old\r\n\x
 TEST_F(FaultSweep, SendDocument) { Sweep("S", {"S", {"S", "-S", "faq", "-C", "help"}, "old\r\n\x1a"}); }
 TEST_F(FaultSweep, SendLargeDocument) {
   Sweep("Sbig", {"S big", {"S", "-S", "other", "-C", "intro"}, "old\r\n\x1a"});
+}
+TEST_F(FaultSweep, SendLargeDocumentOfLfLines) {
+  Sweep("Slf", {"S lf", {"S", "-S", "other", "-C", "lf"}, "old\r\n\x1a"});
 }
 TEST_F(FaultSweep, SendMissingDocument) {
   Sweep("Sgone", {"S gone", {"S", "-S", "other", "-C", "gone"}, "old\r\n\x1a"});

@@ -1,5 +1,5 @@
 // SplitPath: folder, base name and extension of a program path in both profiles, with "/"
-// ending a folder on this host besides "\" and ":".
+// ending a folder besides "\" and ":" on a host where it is the separator (not on Windows).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,17 +43,32 @@ TEST(SplitPath, BothProfiles) {
       // A dot in the folder does not start the extension.
       {"C:\\MY.DIR\\TOOL", "C:\\MY.DIR\\", "TOOL", ""},
       {"C:\\MY.DIR\\TOOL.EXE", "C:\\MY.DIR\\", "TOOL", ".EXE"},
+      {"/a:b", "/a:", "b", ""},
+      {"a\\b/c:d", "a\\b/c:", "d", ""},
+  };
+  for (const Case& c : cases) ExpectSplits(c);
+}
+
+TEST(SplitPath, SlashByHost) {
+  // On POSIX "/" ends the folder too; the last of "\", ":" and "/" wins.
+  const Case slashEnds[] = {
       {"/opt/q.d/quorin", "/opt/q.d/", "quorin", ""},
-      // On this host "/" ends the folder too; the last of "\", ":" and "/" wins.
       {"/usr/local/bin/quorin", "/usr/local/bin/", "quorin", ""},
       {"/srv/quorin.bin", "/srv/", "quorin", ".bin"},
       {"C:/A\\B/TOOL.EXE", "C:/A\\B/", "TOOL", ".EXE"},
-      {"/a:b", "/a:", "b", ""},
-      {"a\\b/c:d", "a\\b/c:", "d", ""},
       {"/", "/", "", ""},
   };
-  ASSERT_TRUE(kHostSlashEndsFolder);
-  for (const Case& c : cases) ExpectSplits(c);
+  // On Windows "/" is an ordinary character of a name, as on DOS and OS/2.
+  const Case slashOrdinary[] = {
+      {"C:/A\\B/T.EXE", "C:/A\\", "B/T", ".EXE"},
+      {"x/y", "", "x/y", ""},
+      {"/", "", "/", ""},
+  };
+  if (kHostSlashEndsFolder) {
+    for (const Case& c : slashEnds) ExpectSplits(c);
+  } else {
+    for (const Case& c : slashOrdinary) ExpectSplits(c);
+  }
 }
 
 TEST(SplitPath, DosNameEndsAtTheFirstDotAndPartsAreCut) {
@@ -65,14 +80,16 @@ TEST(SplitPath, DosNameEndsAtTheFirstDotAndPartsAreCut) {
   const Case cases[] = {
       {"D:\\SRV\\MY.TOOL.EXE", "D:\\SRV\\", "MY", ".TOO"},
       {"a.b.c", "", "a", ".b.c"},
-      {"/home/u/.profile", "/home/u/", "", ".pro"},
       {"C:\\LONGNAMEXYZ.EXTRA", "C:\\", "LONGNAME", ".EXT"},
       {"C:\\EIGHTCHR.EXE", "C:\\", "EIGHTCHR", ".EXE"},
       {"C:\\NINECHARS", "C:\\", "NINECHAR", ""},
       {folder100 + "TOOL.EXE", folder100.substr(0, 67), "TOOL", ".EXE"},
-      {std::string(67, 'x') + "/NAME", std::string(67, 'x'), "NAME", ""},
   };
   for (const Case& c : cases) ExpectSplits(c);
+  if (kHostSlashEndsFolder) {
+    ExpectSplits({"/home/u/.profile", "/home/u/", "", ".pro"});
+    ExpectSplits({std::string(67, 'x') + "/NAME", std::string(67, 'x'), "NAME", ""});
+  }
 }
 
 TEST(SplitPath, Os2NameEndsAtTheLastDotAndPartsKeep255) {
@@ -85,15 +102,18 @@ TEST(SplitPath, Os2NameEndsAtTheLastDotAndPartsKeep255) {
   const Case cases[] = {
       {"D:\\SRV\\MY.TOOL.EXE", "D:\\SRV\\", "MY.TOOL", ".EXE"},
       {"a.b.c", "", "a.b", ".c"},
-      {"/home/u/.profile", "/home/u/", "", ".profile"},
       {"C:\\LONGNAMEXYZ.EXTRA", "C:\\", "LONGNAMEXYZ", ".EXTRA"},
       {folder100 + "TOOL.EXE", folder100, "TOOL", ".EXE"},
       {folder100 + name150 + ".e", folder100, name150, ".e"},  // exactly 255
-      {std::string(254, 'y') + "/", std::string(254, 'y') + "/", "", ""},
+      {std::string(254, 'y') + "\\", std::string(254, 'y') + "\\", "", ""},
       {std::string(255, 'n'), "", std::string(255, 'n'), ""},
       {"." + std::string(254, 'e'), "", "", "." + std::string(254, 'e')},
   };
   for (const Case& c : cases) ExpectSplits(c);
+  if (kHostSlashEndsFolder) {
+    ExpectSplits({"/home/u/.profile", "/home/u/", "", ".profile"});
+    ExpectSplits({std::string(254, 'y') + "/", std::string(254, 'y') + "/", "", ""});
+  }
 }
 
 }  // namespace

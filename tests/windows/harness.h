@@ -1,0 +1,62 @@
+// End-to-end tests of quorin.exe, run as a Windows program (under Wine on Linux): a fresh folder
+// on a drive of the Windows side with a copy of the program and its control file, and runs of
+// that copy from an exact command line, with standard output a pipe or a file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct WinRun {
+  int exitCode = -1;   // -1: the run did not end within its time limit and was ended
+  std::string output;  // the bytes of standard output
+};
+
+enum class OutputTo { kPipe, kFile };
+
+class WinSandbox {
+ public:
+  // A new folder (e.g. "C:\\BBS\\"; empty: a unique one under C:\QUORIN-TESTS), with the
+  // built program copied into it as programName.
+  explicit WinSandbox(const std::string& folder = "", const std::string& programName = "QUORIN.EXE");
+  ~WinSandbox();
+  WinSandbox(const WinSandbox&) = delete;
+  WinSandbox& operator=(const WinSandbox&) = delete;
+
+  // The folder, ending with "\".
+  const std::string& folder() const { return folder_; }
+  std::string program() const { return folder_ + programName_; }
+  std::string Path(const std::string& relative) const { return folder_ + relative; }
+
+  void Write(const std::string& relative, const std::string& bytes) const;
+  std::string Read(const std::string& relative) const;
+  bool Exists(const std::string& relative) const;
+  void MakeFolder(const std::string& relative) const;
+
+  // Runs the command line exactly as written (the program name included), in the folder.
+  WinRun RunLine(const std::string& commandLine, OutputTo output = OutputTo::kPipe) const;
+  // Runs the sandbox's program with the words after it joined by blanks.
+  WinRun Run(const std::string& tail, OutputTo output = OutputTo::kPipe) const;
+
+ private:
+  std::string folder_;
+  std::string programName_;
+};
+
+// A run of a program that goes on while the test does something else.
+class WinBackground {
+ public:
+  WinBackground(const std::string& commandLine, const std::string& folder);
+  ~WinBackground();  // ends a run that is still going
+  WinBackground(const WinBackground&) = delete;
+  WinBackground& operator=(const WinBackground&) = delete;
+
+  bool started() const { return process_ != nullptr; }
+  // Waits at most the time limit; -1 if the run did not end by then.
+  int Wait(unsigned milliseconds = 60000);
+
+ private:
+  void* process_ = nullptr;
+};
+
+// Joins lines, each followed by CR LF.
+std::string CrLf(const std::vector<std::string>& lines);

@@ -1,0 +1,226 @@
+// quorin.exe end to end on Windows: drive letters and "\" paths, names in another letter case,
+// devices as destinations, the character-26 cut, the messages and exit codes, the command tail
+// without quoting, and concurrent runs queueing on the destination's lock.
+#include <gtest/gtest.h>
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/profile.h"
+#include "tests/windows/harness.h"
+
+namespace {
+
+const char kDocument[] = "Send a line with the word HELP.\r\nBlank lines follow.\r\n\r\nEnd.";
+
+// A control file with "\" paths in another letter case than the folders on disk, and a
+// document whose name is written in yet another case.
+void WriteCatalogue(const WinSandbox& box, const std::string& controlName = "quorin.ctl") {
+  box.MakeFolder("Docs");
+  box.Write("Docs\\Help.Txt", kDocument);
+  std::string base = box.folder();
+  for (char& c : base) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  box.Write(controlName, CrLf({"MAILPATH " + box.folder() + "MAIL\\",
+                               "BASEPATH " + base + "docs\\",
+                               "[faq] Questions and answers",
+                               "help HELP.TXT How to ask",
+                               "gone gone.txt Not there",
+                               "[other] More"}));
+}
+
+const std::string kHeadings = "[FAQ] Questions and answers\r\n[OTHER] More\r\n";
+const std::string kTopics = "[FAQ] Questions and answers\r\nHELP: How to ask\r\nGONE: Not there\r\n";
+const std::string kHelp = "HELP: How to ask\r\n--------------------\r\n"
+                          "Send a line with the word HELP.\r\nBlank lines follow.\r\n\r\nEnd.\r\n";
+
+struct Answer {
+  WinRun run;
+  std::string dest;
+};
+
+Answer Ask(const WinSandbox& box, const std::string& tail, const std::string& before = "",
+           OutputTo output = OutputTo::kPipe) {
+  box.Write("dest.txt", before);
+  Answer a{box.Run(tail, output), ""};
+  a.dest = box.Read("dest.txt");
+  return a;
+}
+
+void ExpectAnswer(const Answer& a, const std::string& dest) {
+  EXPECT_EQ(a.run.exitCode, 0);
+  EXPECT_EQ(a.run.output, "");
+  EXPECT_EQ(a.dest, dest);
+}
+
+TEST(Windows, RunsAsCBbsQuorinExeWithBackslashPathsInAnyCase) {
+  WinSandbox box("C:\\BBS\\");
+  ASSERT_EQ(box.program(), "C:\\BBS\\QUORIN.EXE");
+  WriteCatalogue(box);
+  ExpectAnswer(Ask(box, "F dest.txt"), kHeadings);
+  ExpectAnswer(Ask(box, "l DEST.TXT -s faq"), kTopics);
+  ExpectAnswer(Ask(box, "S C:\\bbs\\Dest.Txt -C help -S FAQ", "OLD\r\n"), "OLD\r\n" + kHelp);
+  ExpectAnswer(Ask(box, "S dest.txt -S faq -C gone"),
+               "GONE: Not there\r\n--------------------\r\n* Lost in Space\r\n");
+  // A quoted program name with a blank in its folder is skipped as the system reads it.
+  WinSandbox spaced("C:\\My BBS\\");
+  WriteCatalogue(spaced);
+  spaced.Write("dest.txt", "");
+  WinRun r = spaced.RunLine("\"C:\\My BBS\\QUORIN.EXE\" F dest.txt");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.output, "");
+  EXPECT_EQ(spaced.Read("dest.txt"), kHeadings);
+}
+
+TEST(Windows, TheControlFileFollowsTheProgramsName) {
+  WinSandbox box("", "Faq.Robot.exe");
+  // os2 reads Faq.Robot.Ctl; dos cuts the name at its first dot and reads Faq.Ctl.
+  WriteCatalogue(box, kNameEndsAtFirstDot ? "FAQ.CTL" : "faq.robot.ctl");
+  box.Write("dest.txt", "");
+  WinRun r = box.Run("F dest.txt");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.output, "");
+  EXPECT_EQ(box.Read("dest.txt"), kHeadings);
+}
+
+TEST(Windows, DevicesAsDestinations) {
+  WinSandbox box;
+  WriteCatalogue(box);
+  for (const char* device : {"NUL", "nul", "\\\\.\\NUL"}) {
+    WinRun r = box.Run(std::string("S ") + device + " -S faq -C help");
+    EXPECT_EQ(r.exitCode, 0) << device;
+    EXPECT_EQ(r.output, "") << device;
+  }
+  // Without a console (as here: standard output is a pipe), CON is not there to open.
+  WinRun r = box.Run("F CON");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.output, "Can't open dest file\r\n");
+}
+
+TEST(Windows, ACharacter26NearTheEndIsCutBeforeAppending) {
+  WinSandbox box;
+  WriteCatalogue(box);
+  const std::string filler(200, 'x');
+  struct Case {
+    std::string before, after;
+  } cases[] = {
+      {"OLD\r\n\x1A", "OLD\r\n" + kHeadings},
+      {"OLD\r\n\x1A" "junk\x1A", "OLD\r\n" + kHeadings},
+      {"\x1A", kHeadings},
+      // Only the last 128 bytes are looked at.
+      {"A\x1A" + filler, "A\x1A" + filler + kHeadings},
+  };
+  for (const Case& c : cases) {
+    ExpectAnswer(Ask(box, "F dest.txt", c.before), c.after);
+  }
+}
+
+TEST(Windows, MessagesAndExitCodes) {
+  const std::string mail = "MAILPATH C:\\MAIL\\";
+  const std::string base = "BASEPATH C:\\DOCS\\";
+  struct Case {
+    std::vector<std::string> control;  // empty: no control file
+    std::string tail;
+    std::string message;
+  } cases[] = {
+      {{}, "F dest.txt", "Can't open .CTL-file!"},
+      {{"ADDRESS 0:1/1", mail, base}, "F dest.txt", "Invalid address"},
+      {{"MAILPATH", base}, "F dest.txt", "Invalid path to *.MSG"},
+      {{mail, "BASEPATH ;"}, "F dest.txt", "Invalid path to document base"},
+      {{mail}, "F dest.txt", "Missing parameters"},
+      {{mail, base}, "F missing.txt", "Can't open dest file"},
+      {{mail, base}, "X dest.txt", "Invalid parameter"},
+  };
+  for (const Case& c : cases) {
+    WinSandbox box;
+    if (!c.control.empty()) box.Write("QUORIN.CTL", CrLf(c.control));
+    // The same bytes whether standard output is a pipe or a file.
+    for (OutputTo output : {OutputTo::kPipe, OutputTo::kFile}) {
+      Answer a = Ask(box, c.tail, "before\r\n", output);
+      EXPECT_EQ(a.run.exitCode, 1) << c.message;
+      EXPECT_EQ(a.run.output, c.message + "\r\n");
+      EXPECT_EQ(a.dest, "before\r\n") << c.message;
+    }
+    EXPECT_FALSE(box.Exists("missing.txt"));
+  }
+  // Fewer than two words: nothing at all, exit code 0.
+  WinSandbox box;
+  for (const char* tail : {"", "F", "   F   "}) {
+    WinRun r = box.Run(tail);
+    EXPECT_EQ(r.exitCode, 0) << "'" << tail << "'";
+    EXPECT_EQ(r.output, "");
+  }
+}
+
+TEST(Windows, AnswersAreTheSameBytesWithStandardOutputAFile) {
+  WinSandbox box;
+  WriteCatalogue(box);
+  ExpectAnswer(Ask(box, "S dest.txt -S faq -C help", "", OutputTo::kFile), kHelp);
+  ExpectAnswer(Ask(box, "L dest.txt -S nothing", "", OutputTo::kFile),
+               "FAQ List [NOTHING] not found\r\n");
+}
+
+TEST(Windows, QuotationMarksAreOrdinaryCharacters) {
+  WinSandbox box;
+  WriteCatalogue(box);
+  // "-S is a word of its own, not the option: the list name stays empty.
+  ExpectAnswer(Ask(box, "L dest.txt \"-S faq\""), "FAQ List [] not found\r\n");
+  ExpectAnswer(Ask(box, "L dest.txt -S \"faq\""), "FAQ List [\"FAQ\"] not found\r\n");
+  // A quoted destination is a name with quotation marks in it, which does not exist.
+  WinRun r = box.Run("F \"dest.txt\"");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.output, "Can't open dest file\r\n");
+  // Tabs and runs of blanks separate like one blank.
+  ExpectAnswer(Ask(box, "\t L \t dest.txt   -S\tfaq  "), kTopics);
+}
+
+TEST(Windows, TheDosCommandTailHolds127Characters) {
+  WinSandbox box;
+  WriteCatalogue(box);
+  // "L dest.txt" is 10 characters; 113 blanks bring the "f" of "-S faq" to character 127.
+  Answer a = Ask(box, "L dest.txt" + std::string(113, ' ') + "-S faq");
+  ExpectAnswer(a, kCommandTailLimit == 127 ? "FAQ List [F] not found\r\n" : kTopics);
+  // A word that starts beyond character 127 is not there at all.
+  a = Ask(box, "L dest.txt" + std::string(120, ' ') + "-S faq");
+  ExpectAnswer(a, kCommandTailLimit == 127 ? "FAQ List [] not found\r\n" : kTopics);
+}
+
+TEST(Windows, TwentyConcurrentRunsAppendTwentyWholeAnswers) {
+  WinSandbox box;
+  box.MakeFolder("docs");
+  // A document of many buffers, so that unlocked runs would interleave their writes.
+  std::string document;
+  for (int i = 0; i < 40000; ++i) document += "line " + std::to_string(i) + " of the big one\r\n";
+  box.Write("docs\\big.txt", document);
+  box.Write("QUORIN.CTL", CrLf({"MAILPATH C:\\MAIL\\", "BASEPATH " + box.folder() + "DOCS\\",
+                               "[faq] Questions", "big big.txt A long document"}));
+  box.Write("dest.txt", "OLD\r\n\x1A");
+  const std::string answer = "BIG: A long document\r\n--------------------\r\n" + document;
+  std::vector<std::unique_ptr<WinBackground>> runs;
+  for (int i = 0; i < 20; ++i) {
+    runs.push_back(std::make_unique<WinBackground>(
+        box.program() + " S dest.txt -S faq -C big", box.folder()));
+    ASSERT_TRUE(runs.back()->started());
+  }
+  for (auto& run : runs) EXPECT_EQ(run->Wait(), 0);
+  std::string dest = box.Read("dest.txt");
+  ASSERT_EQ(dest.size(), 5 + 20 * answer.size());
+  EXPECT_EQ(dest.substr(0, 5), "OLD\r\n");
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_TRUE(dest.compare(5 + i * answer.size(), answer.size(), answer) == 0)
+        << "answer " << i << " is not whole";
+  }
+}
+
+TEST(Windows, ADocumentThatIsAFolderOrMissingIsLostInSpace) {
+  WinSandbox box;
+  WriteCatalogue(box);
+  box.MakeFolder("Docs\\gone.txt");
+  ExpectAnswer(Ask(box, "S dest.txt -S faq -C gone"),
+               "GONE: Not there\r\n--------------------\r\n* Lost in Space\r\n");
+}
+
+}  // namespace

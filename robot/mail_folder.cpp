@@ -1,0 +1,59 @@
+// MailFolder: message names, their order in bounded batches, and free numbers.
+#include "robot/mail_folder.h"
+
+#include <algorithm>
+#include <queue>
+
+std::optional<uint32_t> MessageNumber(std::string_view name) {
+  if (name.size() < 5 || name.size() > 14) return std::nullopt;
+  std::string_view ext = name.substr(name.size() - 4);
+  auto same = [](char c, char lower) { return c == lower || c == lower - 32; };
+  if (ext[0] != '.' || !same(ext[1], 'm') || !same(ext[2], 's') || !same(ext[3], 'g')) {
+    return std::nullopt;
+  }
+  std::string_view digits = name.substr(0, name.size() - 4);
+  uint64_t value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (value > UINT32_MAX - 1) return std::nullopt;  // leaves room for one more
+  return static_cast<uint32_t>(value);
+}
+
+BatchResult NextBatch(const FolderLister& list, const std::optional<MessageEntry>& after,
+                      uint32_t ceiling, size_t batchSize) {
+  BatchResult result;
+  // The batchSize smallest entries above `after`, the largest of them on top.
+  std::priority_queue<MessageEntry> kept;
+  result.error = list([&](const char* name, bool maybeFile) {
+    std::optional<uint32_t> number = MessageNumber(name);
+    if (!number) return;
+    result.highest = std::max(result.highest, *number);
+    // crashmail writes "1.msg"; another spelling serves when that one is missing.
+    if (*number == 1 && (result.firstName.empty() ||
+                         (result.firstName != "1.msg" && (result.firstName > name ||
+                                                          std::string_view(name) == "1.msg")))) {
+      result.firstName = name;
+    }
+    if (*number > ceiling) return;
+    MessageEntry entry{*number, name, maybeFile};
+    if (after && !(*after < entry)) return;
+    if (kept.size() < batchSize) {
+      kept.push(std::move(entry));
+    } else if (entry < kept.top()) {
+      kept.pop();
+      kept.push(std::move(entry));
+    }
+  });
+  result.entries.resize(kept.size());
+  for (size_t i = kept.size(); i > 0; --i) {
+    result.entries[i - 1] = kept.top();
+    kept.pop();
+  }
+  return result;
+}
+
+uint32_t FirstFreeNumber(uint32_t highest, uint32_t highWaterMark) {
+  return std::max(highest, highWaterMark) + 1;
+}

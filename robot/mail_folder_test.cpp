@@ -1,0 +1,97 @@
+// The netmail folder: which names are messages, their order over passes of bounded size, and
+// the first free number.
+#include "robot/mail_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(MessageNames, DecimalNumberAndMsgInAnyCase) {
+  const struct {
+    const char* name;
+    std::optional<uint32_t> number;
+  } cases[] = {
+      {"1.msg", 1},          {"42.MSG", 42},        {"7.Msg", 7},         {"007.msg", 7},
+      {"0.msg", 0},          {"4294967294.msg", 4294967294u},
+      {"4294967295.msg", std::nullopt},           {"99999999999.msg", std::nullopt},
+      {".msg", std::nullopt}, {"a1.msg", std::nullopt}, {"1.msgx", std::nullopt},
+      {"1.ms", std::nullopt}, {"-1.msg", std::nullopt}, {"1 .msg", std::nullopt},
+      {"quorin-robot.lock", std::nullopt}, {".quorin-robot.12.tmp", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MessageNumber(c.name), c.number) << c.name;
+}
+
+FolderLister Listing(const std::vector<std::string>& names) {
+  return [names](const std::function<void(const char*, bool)>& each) {
+    for (const std::string& n : names) each(n.c_str(), n != "5.msg");
+    return 0;
+  };
+}
+
+std::vector<std::string> AllInOrder(const FolderLister& list, size_t batch, uint32_t ceiling,
+                                    int* passes) {
+  std::vector<std::string> names;
+  std::optional<MessageEntry> after;
+  *passes = 0;
+  for (;;) {
+    BatchResult r = NextBatch(list, after, ceiling, batch);
+    ++*passes;
+    if (r.entries.empty()) break;
+    for (const MessageEntry& e : r.entries) names.push_back(e.name);
+    after = r.entries.back();
+  }
+  return names;
+}
+
+TEST(MessageOrder, IncreasingNumbersInBatchesWhateverTheFolderOrder) {
+  FolderLister list = Listing({"10.msg", "2.msg", "readme", "1.msg", "07.msg", "7.msg", "3.MSG",
+                               "100.msg", "5.msg", "7.MSG"});
+  const std::vector<std::string> expected = {"1.msg", "2.msg", "3.MSG", "5.msg", "07.msg",
+                                             "7.MSG", "7.msg", "10.msg", "100.msg"};
+  for (size_t batch : {1u, 2u, 3u, 100u}) {
+    int passes = 0;
+    EXPECT_EQ(AllInOrder(list, batch, UINT32_MAX, &passes), expected) << batch;
+    EXPECT_EQ(passes, static_cast<int>((expected.size() + batch - 1) / batch) + 1);
+  }
+  int passes = 0;
+  EXPECT_EQ(AllInOrder(list, 2, 7, &passes),
+            (std::vector<std::string>{"1.msg", "2.msg", "3.MSG", "5.msg", "07.msg", "7.MSG",
+                                      "7.msg"}));
+}
+
+TEST(MessageOrder, ThePassReportsTheHighestNumberAndTheHighWaterFile) {
+  BatchResult r = NextBatch(Listing({"12.msg", "1.MSG", "1.msg", "3.msg", "x.msg"}),
+                            std::nullopt, 2, 10);
+  EXPECT_EQ(r.highest, 12u);
+  EXPECT_EQ(r.firstName, "1.msg");
+  ASSERT_EQ(r.entries.size(), 2u);  // 1.MSG and 1.msg; 3 and 12 lie above the ceiling
+  EXPECT_EQ(r.entries[0].name, "1.MSG");
+  BatchResult none = NextBatch(Listing({"readme"}), std::nullopt, UINT32_MAX, 10);
+  EXPECT_EQ(none.highest, 0u);
+  EXPECT_TRUE(none.firstName.empty());
+  EXPECT_TRUE(none.entries.empty());
+}
+
+TEST(MessageOrder, TheFolderSaysWhichNamesAreNoFiles) {
+  BatchResult r = NextBatch(Listing({"5.msg", "6.msg"}), std::nullopt, UINT32_MAX, 10);
+  ASSERT_EQ(r.entries.size(), 2u);
+  EXPECT_FALSE(r.entries[0].maybeFile);
+  EXPECT_TRUE(r.entries[1].maybeFile);
+}
+
+TEST(MessageOrder, AListingErrorIsReported) {
+  FolderLister failing = [](const std::function<void(const char*, bool)>&) { return 13; };
+  EXPECT_EQ(NextBatch(failing, std::nullopt, UINT32_MAX, 10).error, 13);
+}
+
+TEST(FreeNumbers, AboveTheHighestAndAboveTheHighWaterMark) {
+  EXPECT_EQ(FirstFreeNumber(0, 0), 1u);
+  EXPECT_EQ(FirstFreeNumber(4, 0), 5u);
+  EXPECT_EQ(FirstFreeNumber(4, 9), 10u);
+  EXPECT_EQ(FirstFreeNumber(12, 9), 13u);
+}
+
+}  // namespace

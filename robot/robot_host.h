@@ -1,0 +1,89 @@
+// The robot's seam to the operating system: folders, the lock, message files, new files that
+// never replace another, the in-place mark, and quorin as a child. Errors are errno values
+// (0 is success); nothing else of the system leaks above this header.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Sets up the process: a closed pipe is a failed write, not the end of the run. Called first.
+void RobotStartRun();
+
+// The real path of the running program, or an empty text when the system cannot say.
+std::string RobotProgramPath();
+// The path with every link resolved; 0 or an error number.
+int RobotRealPath(const std::string& path, std::string* real);
+
+// Calls each(name, maybeFile) for every name in the folder but "." and "..". maybeFile is false
+// for names the folder itself reports as folders, links or devices.
+int RobotListFolder(const std::string& folder,
+                    const std::function<void(const char* name, bool maybeFile)>& each);
+
+struct RobotLock {
+  int handle = -1;
+};
+// Creates the lock file if needed and waits for its exclusive lock.
+int RobotTakeLock(const std::string& path, RobotLock* lock);
+// The small note the lock file keeps between runs (the last MSGID serial), and its update.
+std::string RobotReadLockNote(const RobotLock& lock);
+int RobotWriteLockNote(const RobotLock& lock, const std::string& note);
+void RobotReleaseLock(RobotLock& lock);
+
+// Which file a message was read from, so that the mark goes into that same file.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+};
+
+struct FileRead {
+  int error = 0;           // 0, or why the file could not be read
+  bool notAFile = false;   // a folder, a link or a device: never opened for its contents
+  bool complete = false;   // bytes holds the whole file
+  std::string bytes;       // at most the limit
+  FileIdentity identity;
+};
+// Reads up to limit bytes of a regular file, without following a link and without waiting on
+// a FIFO.
+FileRead RobotReadFile(const std::string& path, size_t limit);
+
+// Writes bytes under tempName, flushes them to disk, then gives them the first free name
+// folder/<N>.msg for N from `first` on, never replacing a file, and flushes the folder.
+// *number receives N.
+int RobotPublishMessage(const std::string& folder, const std::string& tempName,
+                        const std::string& bytes, uint32_t first, uint32_t* number);
+
+// Writes the attribute word of the message at path, if it is still the file that was read and
+// still holds `expected`, and flushes it to disk.
+int RobotMarkMessage(const std::string& path, const FileIdentity& identity, uint16_t expected,
+                     uint16_t attribute);
+
+// Empties (or creates) a file for quorin to append to.
+int RobotMakeEmptyFile(const std::string& path);
+int RobotRemoveFile(const std::string& path);
+
+// A new folder only this user can enter, under the system's temporary folder.
+int RobotMakePrivateFolder(std::string* path);
+void RobotRemoveFolder(const std::string& path);
+
+struct ChildRun {
+  int error = 0;         // the child could not be started
+  bool timedOut = false; // killed at the time limit
+  int exitCode = -1;     // -1 when it did not exit normally
+  std::string output;    // its standard output (the first few kilobytes)
+};
+// Runs program with the arguments as separate words (no shell), standard input from
+// /dev/null, and waits at most `seconds`.
+ChildRun RobotRunChild(const std::string& program, const std::vector<std::string>& args,
+                       int seconds);
+
+struct LocalTime {
+  int year, month, day, hour, minute, second;
+  int64_t seconds;  // since the epoch
+};
+LocalTime RobotNow();
+int RobotProcessId();
+
+void RobotWriteError(const std::string& line);   // one line on standard error
+int RobotWriteOutput(const std::string& text);   // standard output

@@ -24,8 +24,6 @@ namespace {
 // Quorin writes one line at most to standard output; more is kept no further.
 constexpr size_t kMaxChildOutput = 4096;
 
-int Retry(int result) { return result; }
-
 ssize_t ReadFully(int handle, char* buffer, size_t size, off_t offset) {
   size_t done = 0;
   while (done < size) {

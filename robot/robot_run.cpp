@@ -171,7 +171,6 @@ bool RobotRun::Compose(const RequestList& requests, std::string* text, std::stri
   }
   for (const RequestLine& request : requests.requests) {
     if (text->size() >= cap) break;
-    if (!text->empty()) AppendLine(*text, "");
     std::string answer;
     if (request.kind == RequestKind::kHelp) answer = HelpText(name, address, settings_.requestLimit);
     std::string more;
@@ -179,7 +178,6 @@ bool RobotRun::Compose(const RequestList& requests, std::string* text, std::stri
     AppendAnswer(*text, request.line, answer + more);
   }
   if (requests.notAnswered > 0) {
-    AppendLine(*text, "");
     AppendLine(*text, "* " + Plural(requests.notAnswered, "more request line was", "more request lines were") +
                           " not answered: at most " + std::to_string(settings_.requestLimit) +
                           " are answered per message.");

@@ -1,0 +1,10 @@
+// The report's lines: "FILE:LINE: error|warning|note: text" for a finding, and the summary.
+#pragma once
+
+#include <string>
+
+#include "check/check_control_file.h"
+#include "check/finding.h"
+
+std::string FindingLine(const std::string& file, const Finding& finding);
+std::string SummaryLine(const std::string& file, const CheckSummary& summary);

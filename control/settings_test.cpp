@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "control/catalogue.h"
+#include "core/host.h"
 
 namespace {
 
@@ -236,7 +237,12 @@ TEST(CatalogueObserver, ChangesNothingTheReadersFind) {
 }
 
 TEST(ControlFileName, FolderAndBaseNameOfTheProgramThenCtl) {
-  EXPECT_EQ(S(ControlFileName(MakeText("/usr/lib/quorin/quorin"))), "/usr/lib/quorin/quorin.Ctl");
+  EXPECT_EQ(S(ControlFileName(MakeText("C:\\BBS\\QUORIN.EXE"))), "C:\\BBS\\QUORIN.Ctl");
+  // "/" ends a folder only on a host whose separator it is.
+  if (kHostSlashEndsFolder) {
+    EXPECT_EQ(S(ControlFileName(MakeText("/usr/lib/quorin/quorin"))),
+              "/usr/lib/quorin/quorin.Ctl");
+  }
   EXPECT_EQ(S(ControlFileName(MakeText(""))), ".Ctl");
 }
 

@@ -117,6 +117,9 @@ nodes_init() {
     mkdir -p "$NODES_ROOT/$n"/{inb,outb,tmp,pkt,netmail,bad} || return 1
     nodes_free_port > "$NODES_ROOT/$n/port" || return 1
   done
+  while [ "$(node_port u)" = "$(node_port r)" ]; do
+    nodes_free_port > "$NODES_ROOT/r/port" || return 1
+  done
   for n in u r; do
     node_write_prefs "$n"
     node_write_binkd "$n"

@@ -2,10 +2,11 @@
 #include "robot/mail_folder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <queue>
 
 std::optional<uint32_t> MessageNumber(std::string_view name) {
-  if (name.size() < 5 || name.size() > 14) return std::nullopt;
+  if (name.size() < 5 || name.size() > kMaxMessageName) return std::nullopt;
   std::string_view ext = name.substr(name.size() - 4);
   auto same = [](char c, char lower) { return c == lower || c == lower - 32; };
   if (ext[0] != '.' || !same(ext[1], 'm') || !same(ext[2], 's') || !same(ext[3], 'g')) {
@@ -22,13 +23,14 @@ std::optional<uint32_t> MessageNumber(std::string_view name) {
 }
 
 BatchResult NextBatch(const FolderLister& list, const std::optional<MessageEntry>& after,
-                      uint32_t ceiling, size_t batchSize) {
+                      uint32_t ceiling, size_t batchSize, const MessageFilter& keep) {
   BatchResult result;
   // The batchSize smallest entries above `after`, the largest of them on top.
   std::priority_queue<MessageEntry> kept;
   result.error = list([&](const char* name, bool maybeFile) {
     std::optional<uint32_t> number = MessageNumber(name);
     if (!number) return;
+    ++result.messages;
     result.highest = std::max(result.highest, *number);
     // crashmail writes "1.msg"; another spelling serves when that one is missing.
     if (*number == 1 && (result.firstName.empty() ||
@@ -37,15 +39,19 @@ BatchResult NextBatch(const FolderLister& list, const std::optional<MessageEntry
       result.firstName = name;
     }
     if (*number > ceiling) return;
-    MessageEntry entry{*number, name, maybeFile};
+    MessageEntry entry;
+    entry.number = *number;
+    memcpy(entry.name, name, strlen(name) + 1);  // MessageNumber took only short names
+    entry.maybeFile = maybeFile;
     if (after && !(*after < entry)) return;
-    if (kept.size() < batchSize) {
-      kept.push(std::move(entry));
-    } else if (entry < kept.top()) {
-      kept.pop();
-      kept.push(std::move(entry));
-    }
+    // One that could not enter a full batch waits for a later pass.
+    bool full = kept.size() >= batchSize;
+    if (full && !(entry < kept.top())) return;
+    if (!keep(entry)) return;
+    if (full) kept.pop();
+    kept.push(entry);
   });
+  result.more = kept.size() == batchSize;
   result.entries.resize(kept.size());
   for (size_t i = kept.size(); i > 0; --i) {
     result.entries[i - 1] = kept.top();

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 namespace {
+
+bool All(const MessageEntry&) { return true; }
 
 TEST(MessageNames, DecimalNumberAndMsgInAnyCase) {
   const struct {
@@ -37,10 +40,10 @@ std::vector<std::string> AllInOrder(const FolderLister& list, size_t batch, uint
   std::optional<MessageEntry> after;
   *passes = 0;
   for (;;) {
-    BatchResult r = NextBatch(list, after, ceiling, batch);
+    BatchResult r = NextBatch(list, after, ceiling, batch, [](const MessageEntry&) { return true; });
     ++*passes;
-    if (r.entries.empty()) break;
     for (const MessageEntry& e : r.entries) names.push_back(e.name);
+    if (!r.more) break;
     after = r.entries.back();
   }
   return names;
@@ -54,7 +57,8 @@ TEST(MessageOrder, IncreasingNumbersInBatchesWhateverTheFolderOrder) {
   for (size_t batch : {1u, 2u, 3u, 100u}) {
     int passes = 0;
     EXPECT_EQ(AllInOrder(list, batch, UINT32_MAX, &passes), expected) << batch;
-    EXPECT_EQ(passes, static_cast<int>((expected.size() + batch - 1) / batch) + 1);
+    // A pass that does not fill its batch is the last.
+    EXPECT_EQ(passes, static_cast<int>(expected.size() / batch) + 1);
   }
   int passes = 0;
   EXPECT_EQ(AllInOrder(list, 2, 7, &passes),
@@ -64,19 +68,19 @@ TEST(MessageOrder, IncreasingNumbersInBatchesWhateverTheFolderOrder) {
 
 TEST(MessageOrder, ThePassReportsTheHighestNumberAndTheHighWaterFile) {
   BatchResult r = NextBatch(Listing({"12.msg", "1.MSG", "1.msg", "3.msg", "x.msg"}),
-                            std::nullopt, 2, 10);
+                            std::nullopt, 2, 10, All);
   EXPECT_EQ(r.highest, 12u);
   EXPECT_EQ(r.firstName, "1.msg");
   ASSERT_EQ(r.entries.size(), 2u);  // 1.MSG and 1.msg; 3 and 12 lie above the ceiling
   EXPECT_EQ(r.entries[0].name, "1.MSG");
-  BatchResult none = NextBatch(Listing({"readme"}), std::nullopt, UINT32_MAX, 10);
+  BatchResult none = NextBatch(Listing({"readme"}), std::nullopt, UINT32_MAX, 10, All);
   EXPECT_EQ(none.highest, 0u);
   EXPECT_TRUE(none.firstName.empty());
   EXPECT_TRUE(none.entries.empty());
 }
 
 TEST(MessageOrder, TheFolderSaysWhichNamesAreNoFiles) {
-  BatchResult r = NextBatch(Listing({"5.msg", "6.msg"}), std::nullopt, UINT32_MAX, 10);
+  BatchResult r = NextBatch(Listing({"5.msg", "6.msg"}), std::nullopt, UINT32_MAX, 10, All);
   ASSERT_EQ(r.entries.size(), 2u);
   EXPECT_FALSE(r.entries[0].maybeFile);
   EXPECT_TRUE(r.entries[1].maybeFile);
@@ -84,7 +88,33 @@ TEST(MessageOrder, TheFolderSaysWhichNamesAreNoFiles) {
 
 TEST(MessageOrder, AListingErrorIsReported) {
   FolderLister failing = [](const std::function<void(const char*, bool)>&) { return 13; };
-  EXPECT_EQ(NextBatch(failing, std::nullopt, UINT32_MAX, 10).error, 13);
+  EXPECT_EQ(NextBatch(failing, std::nullopt, UINT32_MAX, 10, All).error, 13);
+}
+
+TEST(MessageOrder, OnlyWhatTheFilterKeepsIsHeldAndEachIsAskedAboutOnceAPass) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= 50; ++i) names.push_back(std::to_string(i) + ".msg");
+  FolderLister list = Listing(names);
+  std::map<uint32_t, int> asked;
+  auto evenOnly = [&](const MessageEntry& e) {
+    ++asked[e.number];
+    return e.number % 2 == 0;
+  };
+  std::vector<uint32_t> got;
+  std::optional<MessageEntry> after;
+  int passes = 0;
+  for (;;) {
+    BatchResult r = NextBatch(list, after, UINT32_MAX, 10, evenOnly);
+    ++passes;
+    EXPECT_LE(r.entries.size(), 10u);
+    for (const MessageEntry& e : r.entries) got.push_back(e.number);
+    if (!r.more) break;
+    after = r.entries.back();
+  }
+  ASSERT_EQ(got.size(), 25u);
+  for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], 2 * (i + 1));
+  EXPECT_EQ(passes, 3);
+  for (auto [number, times] : asked) EXPECT_LE(times, passes) << number;
 }
 
 TEST(FreeNumbers, AboveTheHighestAndAboveTheHighWaterMark) {

@@ -47,15 +47,23 @@ struct FileRead {
 // Reads up to limit bytes of a regular file, without following a link and without waiting on
 // a FIFO.
 FileRead RobotReadFile(const std::string& path, size_t limit);
+// The first bytes of a file the folder listed as a plain file, as cheaply as the system allows
+// (no identity; a folder or a FIFO in its place reads as an error or as nothing).
+FileRead RobotReadHead(const std::string& path, size_t limit);
 
-// Writes bytes under tempName, flushes them to disk, then gives them the first free name
-// folder/<N>.msg for N from `first` on, never replacing a file, and flushes the folder.
-// *number receives N.
-int RobotPublishMessage(const std::string& folder, const std::string& tempName,
-                        const std::string& bytes, uint32_t first, uint32_t* number);
+// Writes bytes as a new file folder/tempName (never one that exists).
+int RobotWriteNewFile(const std::string& folder, const std::string& tempName,
+                      const std::string& bytes);
+// Gives the file tempName the first free name folder/<N>.msg for N from `first` on, never
+// replacing a file; *number receives N.
+int RobotNameMessage(const std::string& folder, const std::string& tempName, uint32_t first,
+                     uint32_t* number);
+// Flushes everything written to the folder's file system to disk: the data of new files, their
+// names and the marks. One flush serves a whole group of replies.
+int RobotFlushFolder(const std::string& folder);
 
 // Writes the attribute word of the message at path, if it is still the file that was read and
-// still holds `expected`, and flushes it to disk.
+// still holds `expected` (not flushed: RobotFlushFolder does that).
 int RobotMarkMessage(const std::string& path, const FileIdentity& identity, uint16_t expected,
                      uint16_t attribute);
 

@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -47,19 +48,17 @@ int WriteFully(int handle, const char* data, size_t size) {
   return 0;
 }
 
+long ElapsedMs(const struct timespec& start) {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+}
+
 int CloseKeepingError(int handle, int error) {
   if (close(handle) != 0 && error == 0) error = errno;
   return error;
 }
 
-int SyncFolder(const std::string& folder) {
-  int handle = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (handle < 0) return errno;
-  int error = fsync(handle) == 0 ? 0 : errno;
-  // Some file systems cannot flush a folder; the names are then as safe as they can be.
-  if (error == EINVAL || error == EROFS) error = 0;
-  return CloseKeepingError(handle, error);
-}
 
 }  // namespace
 
@@ -172,15 +171,47 @@ FileRead RobotReadFile(const std::string& path, size_t limit) {
   return result;
 }
 
-int RobotPublishMessage(const std::string& folder, const std::string& tempName,
-                        const std::string& bytes, uint32_t first, uint32_t* number) {
+FileRead RobotReadHead(const std::string& path, size_t limit) {
+  FileRead result;
+  int handle = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (handle < 0) {
+    result.error = errno;
+    if (errno == ELOOP) result.notAFile = true;
+    return result;
+  }
+  result.bytes.resize(limit);
+  size_t done = 0;
+  while (done < limit) {
+    ssize_t n = read(handle, result.bytes.data() + done, limit - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      result.error = errno == EISDIR ? 0 : errno;
+      result.notAFile = errno == EISDIR;
+      break;
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  result.bytes.resize(done);
+  close(handle);
+  return result;
+}
+
+int RobotWriteNewFile(const std::string& folder, const std::string& tempName,
+                      const std::string& bytes) {
   std::string temp = folder + tempName;
   int handle = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (handle < 0) return errno;
-  int error = WriteFully(handle, bytes.data(), bytes.size());
-  if (error == 0 && fsync(handle) != 0) error = errno;
-  error = CloseKeepingError(handle, error);
-  for (uint32_t n = first; error == 0; ++n) {
+  int error = CloseKeepingError(handle, WriteFully(handle, bytes.data(), bytes.size()));
+  if (error != 0) unlink(temp.c_str());
+  return error;
+}
+
+int RobotNameMessage(const std::string& folder, const std::string& tempName, uint32_t first,
+                     uint32_t* number) {
+  std::string temp = folder + tempName;
+  int error = 0;
+  for (uint32_t n = first;; ++n) {
     if (n == 0) {
       error = ENOSPC;  // every number is taken
       break;
@@ -190,11 +221,20 @@ int RobotPublishMessage(const std::string& folder, const std::string& tempName,
       *number = n;
       break;
     }
-    if (errno != EEXIST) error = errno;
+    if (errno != EEXIST) {
+      error = errno;
+      break;
+    }
   }
   unlink(temp.c_str());
-  if (error == 0) error = SyncFolder(folder);
   return error;
+}
+
+int RobotFlushFolder(const std::string& folder) {
+  int handle = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (handle < 0) return errno;
+  int error = syncfs(handle) == 0 ? 0 : errno;
+  return CloseKeepingError(handle, error);
 }
 
 int RobotMarkMessage(const std::string& path, const FileIdentity& identity, uint16_t expected,
@@ -221,7 +261,6 @@ int RobotMarkMessage(const std::string& path, const FileIdentity& identity, uint
       n = pwrite(handle, word, 2, 186);
     } while (n < 0 && errno == EINTR);
     if (n != 2) error = n < 0 ? errno : EIO;
-    if (error == 0 && fsync(handle) != 0) error = errno;
   }
   return CloseKeepingError(handle, error);
 }
@@ -285,9 +324,7 @@ ChildRun RobotRunChild(const std::string& program, const std::vector<std::string
   long limitMs = static_cast<long>(seconds) * 1000;
   char buffer[1024];
   for (;;) {
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    long elapsed = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+    long elapsed = ElapsedMs(start);
     if (elapsed >= limitMs) {
       run.timedOut = true;
       kill(child, SIGKILL);
@@ -306,26 +343,31 @@ ChildRun RobotRunChild(const std::string& program, const std::vector<std::string
   }
   close(out[0]);
   int status = 0;
-  // A child that closed its output but goes on is still held to the limit.
+  // A child that closed its output but goes on is still held to the limit: wait on its
+  // process handle where the system has one, else look again every millisecond.
+  int exitHandle = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
   for (;;) {
     pid_t done = waitpid(child, &status, run.timedOut ? 0 : WNOHANG);
     if (done == child) break;
     if (done < 0 && errno == EINTR) continue;
     if (done < 0) {
       run.error = errno;
+      if (exitHandle >= 0) close(exitHandle);
       return run;
     }
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    long elapsed = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
-    if (elapsed >= limitMs) {
+    long left = limitMs - ElapsedMs(start);
+    if (left <= 0) {
       run.timedOut = true;
       kill(child, SIGKILL);
+    } else if (exitHandle >= 0) {
+      struct pollfd wait = {exitHandle, POLLIN, 0};
+      poll(&wait, 1, static_cast<int>(left));
     } else {
       struct timespec pause = {0, 1000000};
       nanosleep(&pause, nullptr);
     }
   }
+  if (exitHandle >= 0) close(exitHandle);
   if (!run.timedOut && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
   return run;
 }

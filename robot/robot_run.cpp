@@ -36,7 +36,7 @@ std::string Plural(size_t n, const char* one, const char* many) {
 RobotRun::RobotRun(const RobotSettings& settings, const std::string& quorin)
     : settings_(settings), quorin_(quorin), folder_(settings.mailPath) {
   if (folder_.empty() || folder_.back() != '/') folder_ += '/';
-  tempName_ = std::string(kTempPrefix) + std::to_string(RobotProcessId()) + kTempSuffix;
+  tempBase_ = std::string(kTempPrefix) + std::to_string(RobotProcessId()) + ".";
 }
 
 RobotRun::~RobotRun() {
@@ -79,10 +79,12 @@ void RobotRun::ReadHighWaterMark(const std::string& name) {
 }
 
 bool RobotRun::NextBatch(std::vector<MessageEntry>* batch) {
+  if (!more_) return false;
   FolderLister list = [&](const std::function<void(const char*, bool)>& each) {
     return RobotListFolder(folder_, each);
   };
-  BatchResult result = ::NextBatch(list, after_, ceiling_, kBatchSize);
+  BatchResult result = ::NextBatch(list, after_, ceiling_, kBatchSize,
+                                   [&](const MessageEntry& e) { return Examine(e); });
   if (result.error != 0) {
     Log("cannot list the netmail folder " + folder_ + ": " + ErrorText(result.error));
     failed_ = true;
@@ -91,11 +93,13 @@ bool RobotRun::NextBatch(std::vector<MessageEntry>* batch) {
   if (firstPass_) {
     // Replies get numbers above everything there now, so this run never reads its own.
     firstPass_ = false;
+    scanned_ = static_cast<long>(result.messages);
     ceiling_ = result.highest;
     ReadHighWaterMark(result.firstName);
     nextNumber_ = FirstFreeNumber(result.highest, highWater_);
   }
   *batch = std::move(result.entries);
+  more_ = result.more;
   if (batch->empty()) return false;
   after_ = batch->back();
   return true;
@@ -125,6 +129,7 @@ void RobotRun::MarkOnly(const std::string& path, const std::string& label,
     return;
   }
   Log(label + ": not answered, marked Received: " + why);
+  marked_ = true;
   ++skipped_;
 }
 
@@ -185,55 +190,59 @@ bool RobotRun::Compose(const RequestList& requests, std::string* text, std::stri
   return true;
 }
 
-void RobotRun::Handle(const MessageEntry& entry) {
-  ++scanned_;
-  const std::string& label = entry.name;
-  std::string path = folder_ + entry.name;
+bool RobotRun::IsNewRequest(const MessageHeader& h) const {
+  return !MatchingRobotName(settings_, h.toUserName).empty() &&
+         (h.attribute & (kReceived | kLocal)) == 0;
+}
+
+void RobotRun::Skip(const std::string& name, const std::string& why) {
+  // A later pass over a large folder may come across the same file again.
+  if (!skippedNames_.insert(name).second) return;
+  Log(name + ": skipped: " + why);
+  ++skipped_;
+}
+
+bool RobotRun::Examine(const MessageEntry& entry) {
+  std::string name(entry.Name());
   if (!entry.maybeFile) {
-    Log(label + ": skipped: not a plain file (a folder, a link or a device)");
-    ++skipped_;
-    return;
+    Skip(name, "not a plain file (a folder, a link or a device)");
+    return false;
   }
-  // The header decides whether the rest is worth reading.
-  FileRead head = RobotReadFile(path, kHeaderSize);
+  FileRead head = RobotReadHead(folder_ + name, kHeaderSize);
   if (head.notAFile) {
-    Log(label + ": skipped: not a plain file (a folder, a link or a device)");
-    ++skipped_;
-    return;
+    Skip(name, "not a plain file (a folder, a link or a device)");
+    return false;
   }
   if (head.error != 0) {
-    Log(label + ": skipped: cannot be read: " + ErrorText(head.error));
-    ++skipped_;
-    return;
+    Skip(name, "cannot be read: " + ErrorText(head.error));
+    return false;
   }
-  HeaderResult first = ParseHeader(head.bytes);
-  if (first.flaw != nullptr) {
-    Log(label + ": skipped: " + first.flaw);
-    ++skipped_;
-    return;
+  HeaderResult h = ParseHeader(head.bytes);
+  if (h.flaw != nullptr) {
+    Skip(name, h.flaw);
+    return false;
   }
-  auto isNew = [&](const MessageHeader& h) {
-    return !MatchingRobotName(settings_, h.toUserName).empty() && (h.attribute & (kReceived | kLocal)) == 0;
-  };
-  if (!isNew(first.header)) return;
+  return IsNewRequest(h.header);
+}
 
+void RobotRun::Handle(const MessageEntry& entry) {
+  const std::string label(entry.Name());
+  std::string path = folder_ + label;
   FileRead whole = RobotReadFile(path, kHeaderSize + kMaxTextSize + 1);
   if (whole.error != 0 || whole.notAFile) {
-    Log(label + ": skipped: cannot be read: " +
-        (whole.notAFile ? std::string("no longer a plain file") : ErrorText(whole.error)));
-    ++skipped_;
+    Skip(label, "cannot be read: " + (whole.notAFile ? std::string("no longer a plain file")
+                                                      : ErrorText(whole.error)));
     return;
   }
   HeaderResult parsed = ParseHeader(whole.bytes);
   TextResult text = MessageText(whole.bytes, whole.complete);
   const char* flaw = parsed.flaw != nullptr ? parsed.flaw : text.flaw;
   if (flaw != nullptr) {
-    Log(label + ": skipped: " + flaw);
-    ++skipped_;
+    Skip(label, flaw);
     return;
   }
   const MessageHeader& h = parsed.header;
-  if (!isNew(h)) return;
+  if (!IsNewRequest(h)) return;
   Kludges kludges = ReadKludges(text.text);
   if (DestinationOf(h, kludges, settings_.address.zone) != settings_.address) return;
 
@@ -280,43 +289,101 @@ void RobotRun::Handle(const MessageEntry& entry) {
   fields.charset = settings_.charset;
 
   std::vector<std::string> parts = SplitIntoParts(body, settings_.replySize, kMaxParts);
-  std::string written;
+  PendingReply reply;
+  reply.path = path;
+  reply.who = who;
+  reply.identity = whole.identity;
+  reply.attribute = h.attribute;
   for (size_t i = 0; i < parts.size(); ++i) {
-    std::string bytes = FormatReplyMessage(fields, parts[i], i + 1, parts.size(), NextSerial());
-    uint32_t number = 0;
-    int error = RobotPublishMessage(folder_, tempName_, bytes, nextNumber_, &number);
-    if (error != 0) {
-      Log(who + ": not answered, tried again next run: cannot write the reply: " +
-          ErrorText(error) + (written.empty() ? "" : " (written before:" + written + ")"));
-      failed_ = true;
-      ++failures_;
-      return;
+    reply.parts.push_back(FormatReplyMessage(fields, parts[i], i + 1, parts.size(), NextSerial()));
+    pendingBytes_ += reply.parts.back().size();
+  }
+  reply.summary = requests.requests.empty()
+                      ? std::string("no request, sent the help")
+                      : Plural(requests.requests.size(), "request", "requests");
+  if (requests.notAnswered > 0) {
+    reply.summary += " (" + std::to_string(requests.notAnswered) + " over the limit)";
+  }
+  reply.summary += parts.size() == 1 ? ", reply" : ", replies";
+  pending_.push_back(std::move(reply));
+  ++answeredFrom_[origin];
+  if (pending_.size() >= kGroupSize || pendingBytes_ >= kGroupBytes) Flush();
+}
+
+void RobotRun::FailPending(PendingReply& reply, const std::string& why) {
+  if (reply.failure.empty()) reply.failure = why;
+  for (const std::string& temp : reply.temps) RobotRemoveFile(folder_ + temp);
+  reply.temps.clear();
+}
+
+void RobotRun::Flush() {
+  if (pending_.empty()) return;
+  // 1. Every part in full under a temporary name, 2. on disk before any of them is named.
+  for (PendingReply& reply : pending_) {
+    for (const std::string& bytes : reply.parts) {
+      std::string temp = tempBase_ + std::to_string(++tempCount_) + kTempSuffix;
+      if (int error = RobotWriteNewFile(folder_, temp, bytes); error != 0) {
+        FailPending(reply, "cannot write the reply: " + ErrorText(error));
+        break;
+      }
+      reply.temps.push_back(temp);
     }
-    nextNumber_ = number + 1;
-    written += " " + std::to_string(number) + ".msg";
-    ++replies_;
+  }
+  int flushed = RobotFlushFolder(folder_);
+  // 3. Each its number, never replacing a file, 4. the names on disk before any mark.
+  for (PendingReply& reply : pending_) {
+    if (flushed != 0) FailPending(reply, "cannot flush the reply to disk: " + ErrorText(flushed));
+    if (!reply.failure.empty()) continue;
+    for (size_t i = 0; i < reply.temps.size(); ++i) {
+      uint32_t number = 0;
+      if (int error = RobotNameMessage(folder_, reply.temps[i], nextNumber_, &number); error != 0) {
+        reply.temps.erase(reply.temps.begin(), reply.temps.begin() + static_cast<long>(i) + 1);
+        FailPending(reply, "cannot name the reply: " + ErrorText(error));
+        break;
+      }
+      nextNumber_ = number + 1;
+      reply.written += " " + std::to_string(number) + ".msg";
+      ++replies_;
+    }
+    if (reply.failure.empty()) reply.temps.clear();
   }
   char note[16];
   snprintf(note, sizeof note, "%08x\n", serial_);
   RobotWriteLockNote(lock_, note);
-
-  int error = RobotMarkMessage(path, whole.identity, h.attribute, h.attribute | kReceived);
-  if (error != 0) {
-    Log(who + ": answered in" + written + ", but cannot be marked Received: " + ErrorText(error));
-    failed_ = true;
-    ++failures_;
-    return;
+  flushed = RobotFlushFolder(folder_);
+  // 5. Only now the requests are marked, 6. and the marks flushed.
+  for (PendingReply& reply : pending_) {
+    if (!reply.failure.empty()) continue;
+    if (flushed != 0) {
+      reply.failure = "cannot flush the reply to disk: " + ErrorText(flushed);
+      continue;
+    }
+    int error = RobotMarkMessage(reply.path, reply.identity, reply.attribute,
+                                 reply.attribute | kReceived);
+    if (error != 0) reply.failure = "cannot be marked Received: " + ErrorText(error);
   }
-  ++answeredFrom_[origin];
-  ++answered_;
-  std::string count = requests.requests.empty()
-                          ? std::string("no request, sent the help")
-                          : Plural(requests.requests.size(), "request", "requests");
-  if (requests.notAnswered > 0) count += " (" + std::to_string(requests.notAnswered) + " over the limit)";
-  Log(who + ": " + count + ", reply" + (parts.size() == 1 ? "" : "s") + written);
+  if (flushed == 0) flushed = RobotFlushFolder(folder_);
+  for (PendingReply& reply : pending_) {
+    if (reply.failure.empty() && flushed != 0) {
+      reply.failure = "the mark cannot be flushed to disk: " + ErrorText(flushed);
+    }
+    if (reply.failure.empty()) {
+      Log(reply.who + ": " + reply.summary + reply.written);
+      ++answered_;
+    } else {
+      std::string done = reply.written.empty() ? "" : " (written:" + reply.written + ")";
+      Log(reply.who + ": not answered, tried again next run: " + reply.failure + done);
+      failed_ = true;
+      ++failures_;
+    }
+  }
+  pending_.clear();
+  pendingBytes_ = 0;
 }
 
 void RobotRun::Close() {
+  Flush();
+  if (marked_ && RobotFlushFolder(folder_) != 0) failed_ = true;
   if (opened_) {
     Log(folder_ + ": " + Plural(scanned_, "message", "messages") + " scanned, " +
         std::to_string(answered_) + " answered with " + Plural(replies_, "reply", "replies") +

@@ -72,7 +72,7 @@ TEST(MessageOrder, ThePassReportsTheHighestNumberAndTheHighWaterFile) {
   EXPECT_EQ(r.highest, 12u);
   EXPECT_EQ(r.firstName, "1.msg");
   ASSERT_EQ(r.entries.size(), 2u);  // 1.MSG and 1.msg; 3 and 12 lie above the ceiling
-  EXPECT_EQ(r.entries[0].name, "1.MSG");
+  EXPECT_EQ(r.entries[0].Name(), "1.MSG");
   BatchResult none = NextBatch(Listing({"readme"}), std::nullopt, UINT32_MAX, 10, All);
   EXPECT_EQ(none.highest, 0u);
   EXPECT_TRUE(none.firstName.empty());

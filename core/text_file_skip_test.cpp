@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/test_folder.h"
 #include "core/text_file.h"
 
 namespace {
@@ -20,9 +21,9 @@ class SkipLinesTest : public ::testing::Test {
   void SetUp() override {
     PendingFailure = 0;
     TransferFailed = false;
-    char folder[] = "/tmp/qskXXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    path_ = std::string(folder) + "/in";
+    std::string folder = MakeTestFolder("qsk");
+    ASSERT_FALSE(folder.empty());
+    path_ = folder + "/in";
   }
 
   void TearDown() override {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "core/profile.h"
+#include "core/test_folder.h"
 
 namespace {
 
@@ -74,9 +76,8 @@ class TextFileTest : public ::testing::Test {
   void SetUp() override {
     PendingFailure = 0;
     TransferFailed = false;
-    char folder[] = "/tmp/qtfXXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    folder_ = folder;
+    folder_ = MakeTestFolder("qtf");
+    ASSERT_FALSE(folder_.empty());
   }
 
   void TearDown() override {
@@ -85,8 +86,9 @@ class TextFileTest : public ::testing::Test {
     CloseFile(*c_);
     PendingFailure = 0;
     TransferFailed = false;
-    std::string command = "rm -rf '" + folder_ + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::error_code error;
+    std::filesystem::remove_all(folder_, error);
+    ASSERT_FALSE(error) << error.message();
   }
 
   std::string Path(const std::string& name) const { return folder_ + "/" + name; }
@@ -329,7 +331,7 @@ TEST_F(TextFileTest, MissingFilesDoNotOpenAndAreNotCreated) {
 }
 
 TEST_F(TextFileTest, AFolderOpensNeither) {
-  ASSERT_EQ(mkdir(Path("sub").c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(Path("sub")));
   EXPECT_NE(OpenRead(*a_, T(Path("sub"))), 0);
   EXPECT_EQ(a_->mode, TextFileMode::kClosed);
   EXPECT_NE(OpenAppend(*b_, T(Path("sub"))), 0);
@@ -427,8 +429,12 @@ TEST_F(TextFileTest, CopyLinesOfRandomLargeInputs) {
   }
 }
 
+// Windows has no device whose writes always fail.
+bool HasFullDevice() { return std::filesystem::exists("/dev/full"); }
+
 // A write to /dev/full fails at its line end; the failure then holds every file until an open.
 TEST_F(TextFileTest, PendingFailureAfterAFailedWrite) {
+  if (!HasFullDevice()) GTEST_SKIP() << "no /dev/full on this system";
   Write("in", "ONE\r\nTWO\r\n");
   Write("out", "OLD\r\n");
   ASSERT_EQ(OpenRead(*a_, T(Path("in"))), 0);
@@ -465,6 +471,7 @@ TEST_F(TextFileTest, PendingFailureAfterAFailedWrite) {
 }
 
 TEST_F(TextFileTest, OpenAppendAlsoReportsAPendingFailure) {
+  if (!HasFullDevice()) GTEST_SKIP() << "no /dev/full on this system";
   Write("out", "OLD\r\n");
   ASSERT_EQ(OpenAppend(*c_, T("/dev/full")), 0);
   WriteLine(*c_, T("x"));
@@ -478,6 +485,7 @@ TEST_F(TextFileTest, OpenAppendAlsoReportsAPendingFailure) {
 }
 
 TEST_F(TextFileTest, CopyOntoAFullDeviceStopsAndFails) {
+  if (!HasFullDevice()) GTEST_SKIP() << "no /dev/full on this system";
   Write("src", "A\r\nB\r\nC\r\n");
   ASSERT_EQ(OpenRead(*a_, T(Path("src"))), 0);
   ASSERT_EQ(OpenAppend(*c_, T("/dev/full")), 0);

@@ -1,6 +1,8 @@
 // SettingsFindingsForLine and SettingsFindingsAtEnd.
 #include "check/settings_findings.h"
 
+#include <cstring>
+
 #include "check/check_host.h"
 #include "control/robot_setting_keys.h"
 
@@ -169,6 +171,21 @@ void OtherLine(CheckState& state, const ControlLine& line) {
                  "a heading before the settings are complete: the settings reader passes over "
                  "it, so this list is not in the catalogue; complete MAILPATH and BASEPATH "
                  "first");
+    return;
+  }
+  // A key with other text in front of it ("# BASEPATH ...") is no settings line. A byte-order
+  // mark in front of it has a finding of its own.
+  ShortText key = KeyForm(line.text);
+  bool mark = key.length >= 3 && memcmp(key.chars, "\xEF\xBB\xBF", 3) == 0;
+  for (const char* name : {"ADDRESS", "MAILPATH", "BASEPATH"}) {
+    int at = FindText(MakeText(name), key);
+    if (at > 1 && !(mark && at == 4)) {
+      state.Report(line.number, Severity::kWarning,
+                   std::string("this line holds ") + name + " after other text: quorin "
+                   "passes over it, since a key must come first on its line (only \";\" "
+                   "marks a comment)");
+      return;
+    }
   }
 }
 

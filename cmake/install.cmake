@@ -7,6 +7,8 @@
 #   <prefix>/bin/quorin                      -> ../lib/quorin/quorin
 #   <sysconf>/quorin/quorin.Ctl              the operator's control file (kept once it exists)
 #   <prefix>/share/man/man1/quorin.1.gz      the manual page
+#   <prefix>/lib/quorin/quorin-check         the check of the control file, with its link
+#   <prefix>/bin/quorin-check                -> ../lib/quorin/quorin-check and its manual page
 #   <prefix>/share/doc/quorin/examples/      the sample catalogue and its documents
 #
 # The program reads the control file beside its real path, so the link in bin finds the one in
@@ -50,6 +52,27 @@ else()
   install(FILES doc/quorin.1 DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 endif()
 
+# quorin-check lies beside quorin, so that without an argument it checks quorin's control file.
+set(quorin_linked_programs "")
+if(TARGET quorin-check)
+  install(TARGETS quorin-check RUNTIME DESTINATION "${QUORIN_INSTALL_PROGRAMDIR}")
+  list(APPEND quorin_linked_programs quorin-check)
+  if(QUORIN_GZIP)
+    add_custom_command(
+      OUTPUT "${quorin_packaging_out}/quorin-check.1.gz"
+      COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/doc/quorin-check.1" quorin-check.1
+      COMMAND "${QUORIN_GZIP}" -9 -n -f quorin-check.1
+      DEPENDS "${PROJECT_SOURCE_DIR}/doc/quorin-check.1"
+      WORKING_DIRECTORY "${quorin_packaging_out}"
+      VERBATIM)
+    add_custom_target(quorin_check_manual ALL DEPENDS "${quorin_packaging_out}/quorin-check.1.gz")
+    install(FILES "${quorin_packaging_out}/quorin-check.1.gz"
+            DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+  else()
+    install(FILES doc/quorin-check.1 DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+  endif()
+endif()
+
 install(FILES packaging/copyright README.md DESTINATION "${QUORIN_DOCDIR}")
 install(FILES packaging/lintian-overrides DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides"
         RENAME quorin)
@@ -63,6 +86,7 @@ install(CODE "
   set(quorin_bindir [[${CMAKE_INSTALL_BINDIR}]])
   set(quorin_sysconfdir [[${CMAKE_INSTALL_SYSCONFDIR}]])
   set(quorin_docdir [[${QUORIN_DOCDIR}]])
+  set(quorin_linked_programs [[${quorin_linked_programs}]])
   set(quorin_sample_head [[${PROJECT_SOURCE_DIR}/packaging/quorin.Ctl.head]])
   set(quorin_sample_catalogue [[${PROJECT_SOURCE_DIR}/examples/quorin.Ctl]])
   set(quorin_sample_out [[${quorin_packaging_out}/quorin.Ctl]])

@@ -3,7 +3,8 @@
 # operator's file itself, all for the prefix and DESTDIR in force now.
 #
 # Expects quorin_programdir, quorin_bindir, quorin_sysconfdir, quorin_docdir,
-# quorin_sample_head, quorin_sample_catalogue and quorin_sample_out to be set.
+# quorin_sample_head, quorin_sample_catalogue and quorin_sample_out to be set, and
+# quorin_linked_programs (the other programs in the program folder, perhaps none).
 
 string(REGEX REPLACE "(.)/+$" "\\1" quorin_prefix "${CMAKE_INSTALL_PREFIX}")
 
@@ -45,6 +46,11 @@ endfunction()
 # A relative link, so that the tree can be moved as a whole.
 file(RELATIVE_PATH quorin_to_program "${quorin_bin_folder}" "${quorin_program_folder}/quorin")
 quorin_link("${quorin_to_program}" "${quorin_bin_folder}/quorin")
+# The other programs that lie beside quorin (quorin_linked_programs) get their links too.
+foreach(quorin_other IN LISTS quorin_linked_programs)
+  file(RELATIVE_PATH quorin_to_other "${quorin_bin_folder}" "${quorin_program_folder}/${quorin_other}")
+  quorin_link("${quorin_to_other}" "${quorin_bin_folder}/${quorin_other}")
+endforeach()
 # Absolute: it leads from the program's folder into the configuration folder.
 quorin_link("${quorin_operator_file}" "${quorin_program_folder}/quorin.Ctl")
 

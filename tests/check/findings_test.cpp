@@ -71,6 +71,18 @@ std::vector<Case> Cases() {
         "parameters\""},
        1,
        Consequence{{"F", "dest"}, "", "Missing parameters\r\n", 1}},
+      {"text before a key",
+       Ctl({kMail, "# BASEPATH {D}/docs/", kList, kTopic}),
+       {},
+       {"quorin.Ctl:2: warning: this line holds BASEPATH after other text: quorin passes over "
+        "it, since a key must come first on its line (only \";\" marks a comment)",
+        "quorin.Ctl:3: warning: a heading before the settings are complete: the settings reader "
+        "passes over it, so this list is not in the catalogue; complete MAILPATH and BASEPATH "
+        "first",
+        "quorin.Ctl:4: error: the file ends without BASEPATH: quorin stops with \"Missing "
+        "parameters\""},
+       1,
+       Consequence{{"F", "dest"}, "", "Missing parameters\r\n", 1}},
       {"missing MAILPATH and BASEPATH",
        Ctl({"; nothing but a comment"}),
        {},

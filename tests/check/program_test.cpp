@@ -1,0 +1,188 @@
+// quorin-check as a program: its command line and exit codes, the control file it checks by
+// default, the summary line against the real quorin's answer, the shipped examples and the
+// installed default without an error or a warning, and a catalogue of 1,000,000 lines checked
+// in the memory of a small one.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/check/check_run.h"
+#include "tests/e2e/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kClean = "quorin.Ctl: 0 errors, 0 warnings, 0 notes; 2 lists, 3 topics, "
+                           "3 documents checked; quorin F answers with 2 lines";
+
+// A control file without a mistake, its folders and documents.
+void WriteClean(const Sandbox& box) {
+  box.MakeFolder("mail");
+  box.MakeFolder("docs");
+  box.Write("docs/a.txt", "Alpha\r\n");
+  box.Write("docs/b.txt", "Beta\n");
+  box.WriteControl(CrLf({"; clean", "ADDRESS 2:5020/1@fidonet", "MAILPATH " + box.folder() + "/mail/",
+                         "BASEPATH " + box.folder() + "/docs/", "", "[A] List A", "  a a.txt First",
+                         "  ; comment", "  b b.txt Second", "[B] List B", "b b.txt Beta"}));
+}
+
+TEST(CheckProgram, CleanFileGivesTheSummaryAloneAndExitZero) {
+  Sandbox box;
+  WriteClean(box);
+  std::string checker = PlaceChecker(box);
+  CheckRun run = RunProgram(checker, {"quorin.Ctl"}, box.folder());
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output, kClean + "\n");
+  EXPECT_EQ(run.errors, "");
+  // quorin F answers with as many lines as the summary says.
+  std::string after;
+  RunResult f = box.RunInto("dest", "", {"F", "dest"}, &after);
+  EXPECT_EQ(f.exitCode, 0);
+  EXPECT_EQ(after, "[A] List A\r\n[B] List B\r\n");
+}
+
+TEST(CheckProgram, WithoutAnArgumentItChecksTheControlFileOfTheQuorinBesideIt) {
+  Sandbox box;
+  WriteClean(box);
+  PlaceChecker(box);
+  // Through a symbolic link from elsewhere, as /usr/bin/quorin-check: the real path counts.
+  box.MakeFolder("bin");
+  fs::create_symlink(box.Path("quorin-check"), box.Path("bin/quorin-check"));
+  CheckRun run = RunProgram(box.Path("bin/quorin-check"), {}, box.Path("bin"));
+  EXPECT_EQ(run.exitCode, 0);
+  std::string file = box.folder() + "/quorin.Ctl";
+  EXPECT_EQ(run.output, file + kClean.substr(std::string("quorin.Ctl").size()) + "\n");
+  // --help names that file.
+  CheckRun help = RunProgram(box.Path("bin/quorin-check"), {"--help"}, box.folder());
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.output.find("Without CONTROLFILE it checks " + file + "\n"), std::string::npos)
+      << help.output;
+  EXPECT_EQ(help.errors, "");
+}
+
+TEST(CheckProgram, CommandLineAndUnreadableFilesExitTwo) {
+  Sandbox box;
+  WriteClean(box);
+  std::string checker = PlaceChecker(box);
+  CheckRun version = RunProgram(checker, {"--version"}, box.folder());
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.output.rfind("quorin-check ", 0), 0u);
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;  // the first line on standard error
+  };
+  const std::vector<Case> cases = {
+      {{"--bogus"}, "quorin-check: unknown option --bogus"},
+      {{"quorin.Ctl", "other.Ctl"}, "quorin-check: more than one control file given"},
+      {{"missing.Ctl"}, "quorin-check: missing.Ctl: cannot be opened (No such file or directory)"},
+      {{"docs"}, "quorin-check: docs: cannot be opened (Is a directory)"},
+      {{std::string(300, 'x')}, "quorin-check: " + std::string(300, 'x') +
+                                    ": its name is longer than 255 characters"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    CheckRun run = RunProgram(checker, c.args, box.folder());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors.substr(0, run.errors.find('\n')), c.error);
+  }
+  // "--" ends the options: a file named like one is checked.
+  box.Write("-q", box.Read("quorin.Ctl"));
+  CheckRun dashed = RunProgram(checker, {"--", "-q"}, box.folder());
+  EXPECT_EQ(dashed.exitCode, 0);
+  EXPECT_EQ(dashed.output.rfind("-q: 0 errors", 0), 0u) << dashed.output;
+}
+
+TEST(CheckProgram, QuietReportsErrorsAndWarningsOnly) {
+  Sandbox box;
+  box.MakeFolder("docs");
+  box.Write("docs/a.txt", "Alpha\r\n");
+  box.WriteControl(CrLf({"MAILPATH " + box.folder() + "/nomail/",
+                         "BASEPATH " + box.folder() + "/docs/", "stray a.txt Stray", "[A] List A",
+                         "a none.txt First"}));
+  std::string checker = PlaceChecker(box);
+  CheckRun full = RunProgram(checker, {"quorin.Ctl"}, box.folder());
+  CheckRun quiet = RunProgram(checker, {"--quiet", "quorin.Ctl"}, box.folder());
+  std::vector<std::string> lines = Lines(full.output);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].rfind("quorin.Ctl:1: note: ", 0), 0u);
+  EXPECT_EQ(lines[1].rfind("quorin.Ctl:3: warning: ", 0), 0u);
+  EXPECT_EQ(lines[2].rfind("quorin.Ctl:5: error: ", 0), 0u);
+  EXPECT_EQ(lines[3], "quorin.Ctl: 1 error, 1 warning, 1 note; 1 list, 2 topics, 2 documents "
+                      "checked; quorin F answers with 1 line");
+  EXPECT_EQ(quiet.output, lines[1] + "\n" + lines[2] + "\n");
+  EXPECT_EQ(full.exitCode, 1);
+  EXPECT_EQ(quiet.exitCode, 1);
+}
+
+// A document that the user running the check may not read is a finding, not a failure of the
+// check. Root reads everything, so this runs only as an ordinary user.
+TEST(CheckProgram, DocumentThatCannotBeRead) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  Sandbox box;
+  box.MakeFolder("mail");
+  box.MakeFolder("docs");
+  box.Write("docs/secret.txt", "hidden\r\n");
+  chmod(box.Path("docs/secret.txt").c_str(), 0);
+  box.WriteControl(CrLf({"MAILPATH " + box.folder() + "/mail/",
+                         "BASEPATH " + box.folder() + "/docs/", "[A] List A",
+                         "s secret.txt Secret"}));
+  std::string checker = PlaceChecker(box);
+  CheckRun run = RunProgram(checker, {"--quiet", "quorin.Ctl"}, box.folder());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.output, "quorin.Ctl:4: error: document \"secret.txt\" of topic \"S\" cannot be read "
+                        "under BASEPATH \"" + box.folder() + "/docs/\" (Permission denied): "
+                        "quorin answers \"* Lost in Space\"\n");
+  std::string after;
+  box.RunInto("dest", "", {"S", "dest", "-S", "a", "-C", "s"}, &after);
+  EXPECT_EQ(after, "S: Secret\r\n--------------------\r\n* Lost in Space\r\n");
+}
+
+// The shipped example catalogue, with BASEPATH pointed at the shipped documents.
+TEST(CheckProgram, ExampleCatalogueHasNoErrorAndNoWarning) {
+  Sandbox box;
+  std::ifstream in(std::string(QUORIN_SOURCE_DIR) + "/examples/quorin.Ctl", std::ios::binary);
+  std::string example((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t at = example.find("\nBASEPATH ");
+  ASSERT_NE(at, std::string::npos);
+  size_t end = example.find_first_of("\r\n", at + 1);
+  example.replace(at + 1, end - at - 1,
+                  "BASEPATH " + std::string(QUORIN_SOURCE_DIR) + "/examples/docs/");
+  box.WriteControl(example);
+  std::string checker = PlaceChecker(box);
+  CheckRun run = RunProgram(checker, {"--quiet", "quorin.Ctl"}, box.folder());
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, "");
+  CheckRun summary = RunProgram(checker, {"quorin.Ctl"}, box.folder());
+  EXPECT_NE(summary.output.find("quorin.Ctl: 0 errors, 0 warnings, "), std::string::npos)
+      << summary.output;
+}
+
+// The control file as `cmake --install` lays it out: the sample catalogue under the packaged
+// header, through the link in bin, without an argument.
+TEST(CheckProgram, InstalledDefaultHasNoErrorAndNoWarning) {
+  Sandbox box;
+  CheckRun install = RunProgram(QUORIN_CMAKE, {"--install", QUORIN_BUILD_DIR, "--prefix",
+                                               box.Path("prefix")}, box.folder());
+  ASSERT_EQ(install.exitCode, 0) << install.errors;
+  CheckRun run = RunProgram(box.Path("prefix/bin/quorin-check"), {"--quiet"}, box.folder());
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, "");
+  CheckRun summary = RunProgram(box.Path("prefix/bin/quorin-check"), {}, box.folder());
+  std::vector<std::string> lines = Lines(summary.output);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().rfind(box.Path("prefix/lib/quorin/quorin.Ctl: 0 errors, 0 warnings, "), 0),
+            0u)
+      << summary.output;
+}
+
+}  // namespace

@@ -62,12 +62,12 @@ OVERLAPPED At(int64_t offset) {
   return where;
 }
 
-int Lock(HANDLE handle) {
+// Waits for the lock; false when the file system cannot lock.
+bool Lock(HANDLE handle) {
   OVERLAPPED where = At(0);
   where.Offset = kLockOffsetLow;
   where.OffsetHigh = kLockOffsetHigh;
-  if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &where)) return LastError();
-  return 0;
+  return LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &where) != 0;
 }
 
 void Unlock(HANDLE handle) {
@@ -157,13 +157,8 @@ int HostOpen(const char* name, HostAccess access, HostFile* file) {
   file->device = !IsDisk(handle);
   if (access == HostAccess::kAppend && !file->device) {
     // Runs that append to the same file at once wait for each other instead of interleaving.
-    int error = Lock(handle);
-    if (error != 0) {
-      CloseHandle(handle);
-      file->handle = -1;
-      return error;
-    }
-    if (g_lockedCount < kMaxLocked) g_locked[g_lockedCount++] = file->handle;
+    // Where the file system serves no lock, the file is appended to unlocked.
+    if (Lock(handle) && g_lockedCount < kMaxLocked) g_locked[g_lockedCount++] = file->handle;
   }
   return 0;
 }

@@ -104,6 +104,12 @@ void WinSandbox::MakeFolder(const std::string& relative) const {
 WinRun WinSandbox::RunLine(const std::string& commandLine, OutputTo output) const {
   WinRun result;
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  if (output == OutputTo::kNothing) {
+    HANDLE process = Start(commandLine, folder_, nullptr);
+    if (process == nullptr) throw std::runtime_error("cannot start " + commandLine);
+    result.exitCode = Finish(process, kRunLimit);
+    return result;
+  }
   if (output == OutputTo::kFile) {
     std::string name = Path("stdout.out");
     HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,

@@ -11,7 +11,7 @@ struct WinRun {
   std::string output;  // the bytes of standard output
 };
 
-enum class OutputTo { kPipe, kFile };
+enum class OutputTo { kPipe, kFile, kNothing };  // kNothing: started without standard output
 
 class WinSandbox {
  public:

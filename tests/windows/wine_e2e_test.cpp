@@ -223,4 +223,40 @@ TEST(Windows, ADocumentThatIsAFolderOrMissingIsLostInSpace) {
                "GONE: Not there\r\n--------------------\r\n* Lost in Space\r\n");
 }
 
+// Names are bytes of the ANSI code page (1252 here), in the program's path as in a document's.
+TEST(Windows, NamesWithBytesAbove127) {
+  WinSandbox box("C:\\Caf\xE9\\");
+  box.MakeFolder("docs");
+  box.Write("docs\\men\xFA.txt", "Coffee.\r\n");
+  box.Write("QUORIN.CTL", CrLf({"MAILPATH C:\\MAIL\\", "BASEPATH " + box.folder() + "DOCS\\",
+                               "[caf\xE9] Caf\xE9", "menu men\xFA.txt Men\xFA"}));
+  box.Write("dest.txt", "");
+  WinRun r = box.RunLine("\"" + box.program() + "\" S dest.txt -S caf\xE9 -C menu");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.output, "");
+  EXPECT_EQ(box.Read("dest.txt"), "MENU: Men\xFA\r\n--------------------\r\nCoffee.\r\n");
+}
+
+// Started without a standard output handle, a run still answers; its message goes nowhere.
+TEST(Windows, WithoutStandardOutput) {
+  WinSandbox box;
+  WriteCatalogue(box);
+  box.Write("dest.txt", "");
+  EXPECT_EQ(box.Run("F dest.txt", OutputTo::kNothing).exitCode, 0);
+  EXPECT_EQ(box.Read("dest.txt"), kHeadings);
+  EXPECT_EQ(box.Run("X dest.txt", OutputTo::kNothing).exitCode, 1);
+}
+
+// A document that is also the destination is copied as it stood when it was opened.
+TEST(Windows, ADocumentThatIsTheDestinationIsCopiedOnce) {
+  WinSandbox box;
+  WriteCatalogue(box);
+  const std::string before = box.Read("Docs\\Help.Txt");
+  WinRun r = box.Run("S docs\\help.txt -S faq -C help");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.output, "");
+  EXPECT_EQ(box.Read("Docs\\Help.Txt"),
+            before + "HELP: How to ask\r\n--------------------\r\n" + before + "\r\n");
+}
+
 }  // namespace

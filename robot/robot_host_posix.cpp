@@ -239,6 +239,10 @@ int RobotFlushFolder(const std::string& folder) {
 
 int RobotMarkMessage(const std::string& path, const FileIdentity& identity, uint16_t expected,
                      uint16_t attribute) {
+#if defined(QUORIN_ROBOT_CRASH_BEFORE_MARK)
+  // The test build dies here, between the replies on disk and the first mark.
+  raise(SIGKILL);
+#endif
   int handle = open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (handle < 0) return errno;
   struct stat info;

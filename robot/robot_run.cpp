@@ -171,7 +171,7 @@ bool RobotRun::Compose(const RequestList& requests, std::string* text, std::stri
   std::string name = settings_.names.front();
   if (requests.requests.empty()) {
     std::string answer;
-    if (!RunQuorin(QuorinArguments(RequestLine{}, dest_), cap, &answer, why)) return false;
+    if (!RunQuorin(QuorinArguments(RequestLine{}, dest_), 2 * cap, &answer, why)) return false;
     AppendAnswer(*text, "", HelpText(name, address, settings_.requestLimit) + answer);
   }
   for (const RequestLine& request : requests.requests) {
@@ -179,7 +179,9 @@ bool RobotRun::Compose(const RequestList& requests, std::string* text, std::stri
     std::string answer;
     if (request.kind == RequestKind::kHelp) answer = HelpText(name, address, settings_.requestLimit);
     std::string more;
-    if (!RunQuorin(QuorinArguments(request, dest_), cap - text->size(), &more, why)) return false;
+    // Twice the room: CR LF becomes CR, so the answer shrinks by up to half.
+    size_t room = 2 * (cap - text->size());
+    if (!RunQuorin(QuorinArguments(request, dest_), room, &more, why)) return false;
     AppendAnswer(*text, request.line, answer + more);
   }
   if (requests.notAnswered > 0) {

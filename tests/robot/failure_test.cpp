@@ -1,0 +1,130 @@
+// When the robot must not or cannot answer: a failing quorin, wrong settings and a wrong
+// command line. Nothing is answered or marked, and the exit code says so.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/robot/robot_harness.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+MsgSpec Request() {
+  MsgSpec spec;
+  spec.text = NetmailText("2:5020/1", "2:5020/2", {"S general hours"});
+  return spec;
+}
+
+TEST(RobotFailure, AQuorinWithoutBasepathAnswersNothingAndMarksNothing) {
+  // The robot reads the settings of the quorin it runs: here the one under other/.
+  RobotBox box;
+  box.WriteControl();
+  std::filesystem::create_directory(box.Path("other"));
+  std::filesystem::copy_file(box.Path("quorin"), box.Path("other/quorin"));
+  box.Write("other/quorin.Ctl", "ADDRESS 2:5020/2\r\nMAILPATH " + box.folder() + "/mail/\r\n");
+  box.Message(2, Request());
+  std::string before = box.Mail(2);
+  RobotResult r = box.Run({"--quorin", box.Path("other/quorin")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(CountLines(r.log, "Missing parameters"), 1) << r.log;
+  EXPECT_EQ(box.MailNames(), (Names{"2.msg"}));
+  EXPECT_EQ(box.Mail(2), before);
+}
+
+TEST(RobotFailure, AQuorinThatFailsLeavesTheRequestForTheNextRun) {
+  RobotBox box;
+  box.WriteControl();
+  // A quorin that reads the same settings but fails as a broken installation would.
+  box.Write("failing", "#!/bin/sh\necho 'I/O error'\nexit 1\n");
+  chmod(box.Path("failing").c_str(), 0755);
+  box.Write("failing.Ctl", box.Read("quorin.Ctl"));
+  box.Message(2, Request());
+  std::string before = box.Mail(2);
+  RobotResult r = box.Run({"--quorin", box.Path("failing")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(CountLines(r.log, "2.msg: Ann User at 2:5020/1: not answered, tried again next run: "
+                              "quorin S failed with exit code 1: I/O error"),
+            1)
+      << r.log;
+  EXPECT_EQ(box.Mail(2), before);
+  EXPECT_EQ(box.MailNames(), (Names{"2.msg", "quorin-robot.lock"}));
+
+  // With a working quorin the next run answers it.
+  RobotResult again = box.Run();
+  EXPECT_EQ(again.exitCode, 0) << again.log;
+  EXPECT_TRUE(box.Exists("mail/3.msg"));
+}
+
+TEST(RobotFailure, WrongSettingsStopTheRunBeforeTheFolderIsTouched) {
+  const struct {
+    const char* what;
+    std::vector<std::string> settings;
+    const char* address;
+    const char* logged;
+  } cases[] = {
+      {"no ADDRESS line", {}, "", "has no ADDRESS line"},
+      {"an invalid ADDRESS", {}, "ADDRESS 2:5020", "Invalid address"},
+      {"REQUESTLIMIT 0", {"REQUESTLIMIT 0"}, "ADDRESS 2:5020/2", "REQUESTLIMIT must be"},
+      {"REPLYSIZE too small", {"REPLYSIZE 10"}, "ADDRESS 2:5020/2", "REPLYSIZE must be"},
+      {"an empty ROBOTNAME", {"ROBOTNAME"}, "ADDRESS 2:5020/2", "ROBOTNAME needs a name"},
+  };
+  for (const auto& c : cases) {
+    RobotBox box;
+    box.WriteControl(c.settings, c.address);
+    box.Message(2, Request());
+    std::string before = box.Mail(2);
+    RobotResult r = box.Run();
+    EXPECT_EQ(r.exitCode, 1) << c.what;
+    EXPECT_EQ(CountLines(r.log, c.logged), 1) << c.what << "\n" << r.log;
+    EXPECT_EQ(box.MailNames(), (Names{"2.msg"})) << c.what;
+    EXPECT_EQ(box.Mail(2), before) << c.what;
+  }
+}
+
+TEST(RobotFailure, ARobotSettingInTheCatalogueIsReportedAndNotRead) {
+  RobotBox box;
+  box.WriteControl();
+  box.WriteControlText(box.Read("quorin.Ctl") + "ROBOTNAME Late Name\r\n");
+  box.Message(2, Request());
+  RobotResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(CountLines(r.log, "a robot setting after the settings end is part of the catalogue"), 1)
+      << r.log;
+  EXPECT_EQ(ReadMsg(box.Mail(3)).from, "FAQ");
+}
+
+TEST(RobotFailure, MissingQuorinAndMissingControlFile) {
+  RobotBox box;
+  box.WriteControl();
+  RobotResult none = box.Run({"--quorin", box.Path("nothere")});
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_EQ(CountLines(none.log, "cannot find quorin at " + box.Path("nothere")), 1) << none.log;
+  std::filesystem::remove(box.Path("quorin.Ctl"));
+  RobotResult noControl = box.Run();
+  EXPECT_EQ(noControl.exitCode, 1);
+  EXPECT_EQ(CountLines(noControl.log, "cannot open the control file " + box.Path("quorin.Ctl")), 1)
+      << noControl.log;
+}
+
+TEST(RobotCommandLine, HelpVersionAndWrongArguments) {
+  RobotBox box;
+  RobotResult help = box.Run({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.output.rfind("Usage: quorin-robot [--quorin PATH] [--help] [--version]\n", 0), 0u);
+  RobotResult version = box.Run({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.output, "quorin-robot 1.0.0\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--quorin"}, {"-x"}, {"F"}, {"--quorin", ""}}) {
+    RobotResult wrong = box.Run(args);
+    EXPECT_EQ(wrong.exitCode, 2) << args[0];
+    EXPECT_EQ(wrong.output, "");
+    EXPECT_EQ(CountLines(wrong.log, "Usage: quorin-robot"), 1) << wrong.log;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// The netmail folder: numbers of new replies (above every message and above the high-water
+// mark in 1.msg), no file ever replaced, and what a crash left behind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/robot/robot_harness.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+MsgSpec Request(int node = 1) {
+  MsgSpec spec;
+  spec.text = NetmailText("2:5020/" + std::to_string(node), "2:5020/2", {"F"});
+  return spec;
+}
+
+TEST(RobotFolder, RepliesTakeNumbersAboveTheHighWaterMarkInOneMsg) {
+  RobotBox box;
+  box.WriteControl();
+  MsgSpec mark;
+  mark.from = "CrashMail II";
+  mark.to = "All";
+  mark.subject = "HighWater mark";
+  mark.replyTo = 40;
+  mark.text = "";
+  box.Message(1, mark);
+  box.Message(7, Request());
+  std::string markBytes = box.Mail(1);
+  RobotResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(box.MailNames(), (Names{"1.msg", "41.msg", "7.msg", "quorin-robot.lock"}));
+  EXPECT_EQ(box.Mail(1), markBytes);
+}
+
+TEST(RobotFolder, RepliesTakeNumbersAboveTheHighestMessage) {
+  RobotBox box;
+  box.WriteControl();
+  box.Message(2, Request());
+  box.Write("mail/900.msg", "not even a message");
+  MsgSpec mark;
+  mark.replyTo = 5;  // a mark below the highest message changes nothing
+  mark.to = "All";
+  box.Message(1, mark);
+  RobotResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_TRUE(box.Exists("mail/901.msg")) << r.log;
+  EXPECT_EQ(box.Read("mail/900.msg"), "not even a message");
+}
+
+TEST(RobotFolder, EachPartAndEachReplyGetsItsOwnNumberInOrder) {
+  RobotBox box;
+  box.WriteControl({"REPLYSIZE 256"});
+  MsgSpec big = Request(1);
+  big.text = NetmailText("2:5020/1", "2:5020/2", {"L general", "S general hours", "F"});
+  box.Message(2, big);
+  box.Message(3, Request(9));
+  RobotResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  std::vector<Msg> replies;
+  for (uint32_t n = 4; box.Exists("mail/" + std::to_string(n) + ".msg"); ++n) {
+    replies.push_back(ReadMsg(box.Mail(n)));
+  }
+  ASSERT_GE(replies.size(), 3u) << r.log;
+  size_t parts = replies.size() - 1;
+  for (size_t i = 0; i < parts; ++i) {
+    EXPECT_EQ(replies[i].subject, "Re: Questions (" + std::to_string(i + 1) + "/" +
+                                      std::to_string(parts) + ")");
+    EXPECT_EQ(replies[i].to, "Ann User");
+    size_t size = 0;
+    for (const std::string& line : replies[i].body) size += line.size() + 1;
+    EXPECT_LE(size, 256u);
+  }
+  EXPECT_EQ(replies.back().subject, "Re: Questions");
+  EXPECT_EQ(replies.back().destNode, 9);
+  // Every MSGID differs.
+  std::vector<std::string> ids;
+  for (const Msg& m : replies) ids.push_back(m.kludges[1]);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::unique(ids.begin(), ids.end()), ids.end());
+}
+
+TEST(RobotFolder, WhatACrashLeftUnderATemporaryNameIsRemovedAndNothingElse) {
+  RobotBox box;
+  box.WriteControl();
+  box.Write("mail/.quorin-robot.999.3.tmp", "half a reply");
+  box.Write("mail/notes.txt", "the sysop's");
+  box.Write("mail/.quorin-robot.notes", "not ours either");
+  box.Message(2, Request());
+  RobotResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(box.MailNames(), (Names{".quorin-robot.notes", "2.msg", "3.msg", "notes.txt",
+                                    "quorin-robot.lock"}));
+}
+
+TEST(RobotFolder, AMissingFolderIsAnErrorOfTheSettings) {
+  RobotBox box;
+  box.WriteControlText("ADDRESS 2:5020/2\r\nMAILPATH " + box.folder() + "/nothere/\r\nBASEPATH " +
+                       box.folder() + "/docs/\r\n");
+  RobotResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(CountLines(r.log, "cannot lock the netmail folder " + box.folder() + "/nothere/"), 1)
+      << r.log;
+}
+
+}  // namespace

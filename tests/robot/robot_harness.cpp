@@ -1,0 +1,286 @@
+// The robot's end-to-end harness: sandboxes, hand-made messages and runs of the real programs.
+#include "tests/robot/robot_harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void PutWord(std::string& b, size_t offset, uint16_t v) {
+  b[offset] = static_cast<char>(v & 0xFF);
+  b[offset + 1] = static_cast<char>(v >> 8);
+}
+
+uint16_t Word(const std::string& b, size_t offset) {
+  return static_cast<uint16_t>(static_cast<unsigned char>(b[offset]) |
+                               static_cast<unsigned char>(b[offset + 1]) << 8);
+}
+
+void PutString(std::string& b, size_t offset, size_t size, const std::string& s) {
+  memcpy(&b[offset], s.data(), std::min(s.size(), size));
+}
+
+std::string Field(const std::string& b, size_t offset, size_t size) {
+  std::string f = b.substr(offset, size);
+  return f.substr(0, f.find('\0'));
+}
+
+const char* const kCatalogue[] = {
+    "[general] General questions",
+    "  hours hours.txt When the board is up",
+    "  rules rules.txt House rules",
+    "  gone gone.txt A document that is not there",
+    "[mail] Netmail and echomail",
+    "  netmail netmail.txt Sending netmail",
+};
+
+}  // namespace
+
+std::string MsgBytes(const MsgSpec& s) {
+  std::string b(190, '\0');
+  PutString(b, 0, 36, s.from);
+  PutString(b, 36, 36, s.to);
+  PutString(b, 72, 72, s.subject);
+  PutString(b, 144, 20, s.date);
+  PutWord(b, 166, s.destNode);
+  PutWord(b, 168, s.origNode);
+  PutWord(b, 172, s.origNet);
+  PutWord(b, 174, s.destNet);
+  PutWord(b, 176, s.destZone);
+  PutWord(b, 178, s.origZone);
+  PutWord(b, 180, s.destPoint);
+  PutWord(b, 182, s.origPoint);
+  PutWord(b, 184, s.replyTo);
+  PutWord(b, 186, s.attribute);
+  return b + s.text + std::string(1, '\0');
+}
+
+std::string NetmailText(const std::string& orig, const std::string& dest,
+                        const std::vector<std::string>& lines, const std::string& msgid) {
+  std::string text = "\x01" "INTL " + dest + " " + orig + "\r";
+  text += "\x01" "MSGID: " + (msgid.empty() ? orig + " 2a23f200" : msgid) + "\r";
+  for (const std::string& line : lines) text += line + "\r";
+  return text;
+}
+
+Msg ReadMsg(const std::string& b) {
+  Msg m{};
+  if (b.size() < 190) return m;
+  m.from = Field(b, 0, 36);
+  m.to = Field(b, 36, 36);
+  m.subject = Field(b, 72, 72);
+  m.date = Field(b, 144, 20);
+  m.destNode = Word(b, 166);
+  m.origNode = Word(b, 168);
+  m.origNet = Word(b, 172);
+  m.destNet = Word(b, 174);
+  m.destZone = Word(b, 176);
+  m.origZone = Word(b, 178);
+  m.destPoint = Word(b, 180);
+  m.origPoint = Word(b, 182);
+  m.replyTo = Word(b, 184);
+  m.attribute = Word(b, 186);
+  std::string rest = b.substr(190);
+  m.text = rest.substr(0, rest.find('\0'));
+  size_t start = 0;
+  while (start < m.text.size()) {
+    size_t end = m.text.find('\r', start);
+    if (end == std::string::npos) end = m.text.size();
+    std::string line = m.text.substr(start, end - start);
+    if (!line.empty() && line[0] == '\x01') {
+      m.kludges.push_back(line.substr(1));
+    } else {
+      m.body.push_back(line);
+    }
+    start = end + 1;
+  }
+  return m;
+}
+
+RobotBox::RobotBox(const char* robotBinary) {
+  char pattern[] = "/tmp/qrXXXXXX";
+  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+  folder_ = pattern;
+  // Copies, not links: each program finds its control file from its own real path.
+  fs::copy_file(QUORIN_BINARY, Path("quorin"));
+  fs::copy_file(robotBinary ? robotBinary : QUORIN_ROBOT_BINARY, Path("quorin-robot"));
+  fs::create_directories(Path("mail"));
+  fs::create_directories(Path("docs"));
+  Write("docs/hours.txt", "The board is up day and night.\r\nSysop chat 20:00-22:00.\r\n");
+  Write("docs/rules.txt", "Be kind.\nNo binaries in netmail.\n");
+  Write("docs/netmail.txt", "Write to the sysop at 2:5020/2.\r\n");
+}
+
+RobotBox::~RobotBox() {
+  std::error_code ignored;
+  fs::permissions(Path("mail"), fs::perms::owner_all, ignored);
+  fs::remove_all(folder_, ignored);
+}
+
+std::string RobotBox::Path(const std::string& relative) const { return folder_ + "/" + relative; }
+
+void RobotBox::Write(const std::string& relative, const std::string& bytes) const {
+  std::ofstream out(Path(relative), std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + relative);
+}
+
+std::string RobotBox::Read(const std::string& relative) const {
+  std::ifstream in(Path(relative), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool RobotBox::Exists(const std::string& relative) const {
+  struct stat info;
+  return lstat(Path(relative).c_str(), &info) == 0;
+}
+
+void RobotBox::WriteControl(const std::vector<std::string>& extraSettings,
+                            const std::string& address) const {
+  std::string text;
+  if (!address.empty()) text += address + "\r\n";
+  for (const std::string& line : extraSettings) text += line + "\r\n";
+  text += "MAILPATH " + folder_ + "/mail/\r\n";
+  text += "BASEPATH " + folder_ + "/docs/\r\n";
+  for (const char* line : kCatalogue) text += std::string(line) + "\r\n";
+  WriteControlText(text);
+}
+
+void RobotBox::WriteControlText(const std::string& text) const { Write("quorin.Ctl", text); }
+
+void RobotBox::Message(uint32_t number, const MsgSpec& spec) const {
+  Write("mail/" + std::to_string(number) + ".msg", MsgBytes(spec));
+}
+
+std::vector<std::string> RobotBox::MailNames() const {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(Path("mail"))) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+pid_t RobotBox::Start(const std::vector<std::string>& args) const {
+  // Standard output and standard error go to files, read when the run ends.
+  std::string program = Path("quorin-robot");
+  std::vector<std::string> words = {program};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  static int serial = 0;
+  std::string tag = std::to_string(getpid()) + "." + std::to_string(++serial);
+  std::string out = folder_ + "/.out." + tag, err = folder_ + "/.err." + tag;
+  pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (o < 0 || e < 0 || chdir(folder_.c_str()) != 0) _exit(126);
+    dup2(o, 1);
+    dup2(e, 2);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  // The files' names, keyed by the child, for Finish.
+  std::ofstream(folder_ + "/.run." + std::to_string(child)) << tag;
+  return child;
+}
+
+RobotResult RobotBox::Finish(pid_t child) {
+  RobotResult result;
+  int status = 0;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (;;) {
+    pid_t done = waitpid(child, &status, WNOHANG);
+    if (done == child) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);  // only the run this test started
+      waitpid(child, &status, 0);
+      result.log = "(hung: killed after 60 s)";
+      return result;
+    }
+    usleep(2000);
+  }
+  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  return result;
+}
+
+RobotResult RobotBox::Run(const std::vector<std::string>& args) const {
+  pid_t child = Start(args);
+  std::string tag = Read(".run." + std::to_string(child));
+  RobotResult result = Finish(child);
+  result.output = Read(".out." + tag);
+  result.log += Read(".err." + tag);
+  for (const std::string& f : {".run." + std::to_string(child), ".out." + tag, ".err." + tag}) {
+    unlink(Path(f).c_str());
+  }
+  return result;
+}
+
+std::string RobotBox::QuorinAnswer(std::vector<std::string> args) const {
+  std::string dest = Path(".answer");
+  Write(".answer", "");
+  args.insert(args.begin() + 1, dest);
+  std::vector<char*> argv;
+  std::string program = Path("quorin");
+  argv.push_back(program.data());
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t child = fork();
+  if (child == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::string answer = Read(".answer");
+  unlink(dest.c_str());
+  return answer;
+}
+
+int CountLines(const std::string& log, const std::string& text) {
+  int count = 0;
+  std::istringstream in(log);
+  for (std::string line; std::getline(in, line);) {
+    if (line.find(text) != std::string::npos) ++count;
+  }
+  return count;
+}
+
+std::vector<std::string> AnswerLines(const std::string& answer) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < answer.size()) {
+    size_t end = answer.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = answer.size();
+    lines.push_back(answer.substr(start, end - start));
+    start = end + 1;
+    if (end < answer.size() && answer[end] == '\r' && start < answer.size() &&
+        answer[start] == '\n') {
+      ++start;
+    }
+  }
+  return lines;
+}

@@ -1,0 +1,145 @@
+// Which messages are requests: to one of the robot's names, at its address, neither Received
+// nor Local. Every other message is left byte for byte as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/robot/robot_harness.h"
+
+namespace {
+
+MsgSpec Request(const std::string& line = "F") {
+  MsgSpec spec;
+  spec.text = NetmailText("2:5020/1", "2:5020/2", {line});
+  return spec;
+}
+
+TEST(RobotSelection, MessagesThatAreNoNewRequestsForThisRobotAreLeftAlone) {
+  struct Case {
+    const char* what;
+    MsgSpec spec;
+  };
+  std::vector<Case> cases;
+  MsgSpec sysop = Request();
+  sysop.to = "Sysop";
+  cases.push_back({"to another name", sysop});
+  MsgSpec prefix = Request();
+  prefix.to = "FAQS";
+  cases.push_back({"to a longer name", prefix});
+  MsgSpec elsewhere = Request();
+  elsewhere.text = NetmailText("2:5020/1", "2:5020/3", {"F"});
+  cases.push_back({"to another node by INTL", elsewhere});
+  MsgSpec zone = Request();
+  zone.text = NetmailText("2:5020/1", "1:5020/2", {"F"});
+  cases.push_back({"to another zone by INTL", zone});
+  MsgSpec point = Request();
+  point.text = "\x01" "TOPT 7\r" + NetmailText("2:5020/1", "2:5020/2", {"F"});
+  cases.push_back({"to a point of the robot's node", point});
+  MsgSpec header = Request();
+  header.text = "F\r";
+  header.destNode = 9;
+  cases.push_back({"to another node by the header, no INTL", header});
+  MsgSpec received = Request();
+  received.attribute |= 0x0004;
+  cases.push_back({"Received", received});
+  MsgSpec local = Request();
+  local.attribute = 0x0101;
+  cases.push_back({"Local (written here)", local});
+
+  for (const Case& c : cases) {
+    RobotBox box;
+    box.WriteControl();
+    box.Message(2, c.spec);
+    std::string before = box.Mail(2);
+    RobotResult r = box.Run();
+    EXPECT_EQ(r.exitCode, 0) << c.what << "\n" << r.log;
+    EXPECT_EQ(box.MailNames(), (std::vector<std::string>{"2.msg", "quorin-robot.lock"})) << c.what;
+    EXPECT_EQ(box.Mail(2), before) << c.what;
+    EXPECT_EQ(CountLines(r.log, "2.msg"), 0) << c.what << "\n" << r.log;
+  }
+}
+
+TEST(RobotSelection, NamesAndAddressesThatDoMatch) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> settings;
+    MsgSpec spec;
+    const char* replyFrom;
+  };
+  std::vector<Case> cases;
+  MsgSpec lower = Request();
+  lower.to = "faq";
+  cases.push_back({"the name in another case", {}, lower, "FAQ"});
+  MsgSpec padded = Request();
+  padded.to = "FAQ ";
+  cases.push_back({"the name with a trailing blank", {}, padded, "FAQ"});
+  MsgSpec second = Request();
+  second.to = "FILES ROBOT";
+  cases.push_back({"the second ROBOTNAME", {"ROBOTNAME Faq", "ROBOTNAME Files Robot"}, second,
+                   "Files Robot"});
+  MsgSpec noIntl = Request();
+  noIntl.text = "F\r";
+  cases.push_back({"the header's address, no INTL", {}, noIntl, "FAQ"});
+  MsgSpec zoneZero = Request();
+  zoneZero.text = "F\r";
+  zoneZero.destZone = 0;
+  zoneZero.origZone = 0;
+  cases.push_back({"a header with zones of 0", {}, zoneZero, "FAQ"});
+  MsgSpec headerPoint = Request();
+  headerPoint.destPoint = 3;  // the header's point counts for nothing beside INTL
+  cases.push_back({"INTL beside a header point", {}, headerPoint, "FAQ"});
+
+  for (const Case& c : cases) {
+    RobotBox box;
+    box.WriteControl(c.settings);
+    box.Message(2, c.spec);
+    RobotResult r = box.Run();
+    EXPECT_EQ(r.exitCode, 0) << c.what << "\n" << r.log;
+    ASSERT_TRUE(box.Exists("mail/3.msg")) << c.what << "\n" << r.log;
+    EXPECT_EQ(ReadMsg(box.Mail(3)).from, c.replyFrom) << c.what;
+    EXPECT_EQ(ReadMsg(box.Mail(2)).attribute & 0x0004, 0x0004) << c.what;
+  }
+}
+
+TEST(RobotSelection, ARobotAtAPointAnswersWhatIsSentToThatPoint) {
+  RobotBox box;
+  box.WriteControl({}, "ADDRESS 2:5020/2.7");
+  MsgSpec spec = Request();
+  spec.text = "\x01" "TOPT 7\r" + NetmailText("2:5020/1", "2:5020/2", {"F"});
+  box.Message(2, spec);
+  MsgSpec node = Request();
+  box.Message(3, node);  // to 2:5020/2 itself: not the robot's
+  RobotResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  ASSERT_TRUE(box.Exists("mail/4.msg")) << r.log;
+  EXPECT_FALSE(box.Exists("mail/5.msg"));
+  Msg reply = ReadMsg(box.Mail(4));
+  EXPECT_EQ(reply.kludges[0], "INTL 2:5020/1 2:5020/2");
+  EXPECT_EQ(reply.kludges[1], "FMPT 7");
+  EXPECT_EQ(reply.origPoint, 7);
+}
+
+TEST(RobotSelection, MessagesAreAnsweredInIncreasingNumberWhateverTheirNames) {
+  RobotBox box;
+  box.WriteControl();
+  for (int n : {10, 9, 100}) {
+    MsgSpec spec = Request();
+    spec.subject = "number " + std::to_string(n);
+    spec.text = NetmailText("2:5021/" + std::to_string(n), "2:5020/2", {"F"});
+    box.Message(static_cast<uint32_t>(n), spec);
+  }
+  MsgSpec upper = Request();
+  upper.subject = "upper case";
+  upper.text = NetmailText("2:5021/50", "2:5020/2", {"F"});
+  box.Write("mail/50.MSG", MsgBytes(upper));
+  RobotResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(ReadMsg(box.Mail(101)).subject, "Re: number 9");
+  EXPECT_EQ(ReadMsg(box.Mail(102)).subject, "Re: number 10");
+  EXPECT_EQ(ReadMsg(box.Mail(103)).subject, "Re: upper case");
+  EXPECT_EQ(ReadMsg(box.Mail(104)).subject, "Re: number 100");
+  EXPECT_EQ(ReadMsg(box.Read("mail/50.MSG")).attribute & 0x0004, 0x0004);
+}
+
+}  // namespace

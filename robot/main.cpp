@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "check/check_control_file.h"
 #include "robot/command_line.h"
 #include "robot/robot_host.h"
 #include "robot/robot_run.h"
@@ -28,6 +29,30 @@ bool FindQuorin(const std::string& given, const char* argv0, std::string* quorin
   return true;
 }
 
+// A control file with errors would answer requests wrongly: quorin-check tells what they are.
+bool ControlFileIsSound(const std::string& controlFile) {
+  std::vector<Finding> findings;
+  CheckSummary summary = CheckControlFile(controlFile, &findings);
+  if (summary.outcome == CheckOutcome::kCannotOpen) {
+    Log("cannot open the control file " + controlFile);
+    return false;
+  }
+  if (summary.outcome == CheckOutcome::kLostRead) {
+    Log("cannot read the control file " + controlFile + " to its end");
+    return false;
+  }
+  if (summary.counts.errors == 0) return true;
+  for (const Finding& f : findings) {
+    if (f.severity != Severity::kError) continue;
+    Log("control file " + controlFile + " line " + std::to_string(f.line) + ": " + f.text);
+    break;
+  }
+  Log("not started: the control file has " + std::to_string(summary.counts.errors) +
+      (summary.counts.errors == 1 ? " error" : " errors") + "; run quorin-check " + controlFile +
+      " for all of them");
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,8 +69,10 @@ int main(int argc, char** argv) {
   // The settings are those of the quorin that answers.
   std::string quorin;
   if (!FindQuorin(cl.quorin, argv[0], &quorin)) return 1;
+  std::string controlFile = ControlFileOf(quorin);
+  if (!ControlFileIsSound(controlFile)) return 1;
   RobotSettings settings;
-  ControlReading control = ReadRobotSettings(ControlFileOf(quorin), settings);
+  ControlReading control = ReadRobotSettings(controlFile, settings);
   for (const std::string& note : control.notes) Log(note);
   if (!control.error.empty()) {
     Log(control.error);

@@ -43,7 +43,6 @@ TEST(RobotAnswers, EachKindOfRequestIsQuorinsAnswerAfterTheQuotedLine) {
       {"s general rules", {"S", "-S", "general", "-C", "rules"}},
       {"S -C hours -S general", {"S", "-C", "hours", "-S", "general"}},
       {"S general nosuch", {"S", "-S", "general", "-C", "nosuch"}},
-      {"S general gone", {"S", "-S", "general", "-C", "gone"}},
       {"L nolist", {"L", "-S", "nolist"}},
   };
   for (const auto& c : cases) {

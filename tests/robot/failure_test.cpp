@@ -85,6 +85,24 @@ TEST(RobotFailure, WrongSettingsStopTheRunBeforeTheFolderIsTouched) {
   }
 }
 
+TEST(RobotFailure, AControlFileWithErrorsIsRefusedAndQuorinCheckNamed) {
+  RobotBox box;
+  box.WriteControl();
+  // A topic whose document is missing: quorin would answer "* Lost in Space".
+  box.WriteControlText(box.Read("quorin.Ctl") + "  gone gone.txt Not there\r\n");
+  box.Message(2, Request());
+  std::string before = box.Mail(2);
+  RobotResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(CountLines(r.log, "control file " + box.Path("quorin.Ctl") + " line 9: document \"gone.txt\""), 1) << r.log;
+  EXPECT_EQ(CountLines(r.log, "not started: the control file has 1 error; run quorin-check " +
+                                  box.Path("quorin.Ctl")),
+            1)
+      << r.log;
+  EXPECT_EQ(box.MailNames(), (Names{"2.msg"}));
+  EXPECT_EQ(box.Mail(2), before);
+}
+
 TEST(RobotFailure, ARobotSettingInTheCatalogueIsReportedAndNotRead) {
   RobotBox box;
   box.WriteControl();

@@ -44,7 +44,6 @@ const char* const kCatalogue[] = {
     "[general] General questions",
     "  hours hours.txt When the board is up",
     "  rules rules.txt House rules",
-    "  gone gone.txt A document that is not there",
     "[mail] Netmail and echomail",
     "  netmail netmail.txt Sending netmail",
 };

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "core/command_tail.h"
 #include "core/host.h"
 
 const bool kHostSlashEndsFolder = false;
@@ -35,21 +36,6 @@ int AsInt(HANDLE handle) { return static_cast<int>(reinterpret_cast<intptr_t>(ha
 int LastError() {
   DWORD error = GetLastError();
   return error != 0 ? static_cast<int>(error) : ERROR_GEN_FAILURE;
-}
-
-// Skips the program name as the system reads it: up to the closing quotation mark when it
-// starts with one, otherwise up to the first blank or tab; then the blanks that follow.
-const char* SkipProgramName(const char* line) {
-  const char* p = line;
-  if (*p == '"') {
-    ++p;
-    while (*p != '\0' && *p != '"') ++p;
-    if (*p == '"') ++p;
-  } else {
-    while (*p != '\0' && *p != ' ' && *p != '\t') ++p;
-  }
-  while (*p == ' ' || *p == '\t') ++p;
-  return p;
 }
 
 bool IsDisk(HANDLE handle) { return GetFileType(handle) == FILE_TYPE_DISK; }
@@ -118,7 +104,7 @@ void HostStartRun(int, char**) {
   // A missing disk or a drive without media is a failed open, never a dialog box.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   const char* line = GetCommandLineA();
-  g_commandTail = SkipProgramName(line != nullptr ? line : "");
+  g_commandTail = CommandTail(line != nullptr ? line : "");
   g_standardOutput = GetStdHandle(STD_OUTPUT_HANDLE);
   // Started without standard output, the run writes its messages to nowhere, not to a
   // handle that fails: the answer in the destination is still the answer.

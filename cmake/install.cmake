@@ -9,7 +9,10 @@
 #   <prefix>/share/man/man1/quorin.1.gz      the manual page
 #   <prefix>/lib/quorin/quorin-check         the check of the control file, with its link
 #   <prefix>/bin/quorin-check                -> ../lib/quorin/quorin-check and its manual page
-#   <prefix>/share/doc/quorin/examples/      the sample catalogue and its documents
+#   <prefix>/lib/quorin/quorin-robot         the netmail robot, with its link
+#   <prefix>/bin/quorin-robot                -> ../lib/quorin/quorin-robot and its manual page
+#   <prefix>/share/doc/quorin/examples/      the sample catalogue and its documents, and the
+#                                            robot's triggers (binkd hook, cron, systemd units)
 #
 # The program reads the control file beside its real path, so the link in bin finds the one in
 # lib/quorin, and that one is the operator's file. <sysconf> is /etc for the prefix /usr and
@@ -70,6 +73,26 @@ if(TARGET quorin-check)
             DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
   else()
     install(FILES doc/quorin-check.1 DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+  endif()
+endif()
+
+# quorin-robot lies beside quorin too: it runs that quorin and reads its control file.
+if(TARGET quorin-robot)
+  install(TARGETS quorin-robot RUNTIME DESTINATION "${QUORIN_INSTALL_PROGRAMDIR}")
+  list(APPEND quorin_linked_programs quorin-robot)
+  if(QUORIN_GZIP)
+    add_custom_command(
+      OUTPUT "${quorin_packaging_out}/quorin-robot.1.gz"
+      COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/doc/quorin-robot.1" quorin-robot.1
+      COMMAND "${QUORIN_GZIP}" -9 -n -f quorin-robot.1
+      DEPENDS "${PROJECT_SOURCE_DIR}/doc/quorin-robot.1"
+      WORKING_DIRECTORY "${quorin_packaging_out}"
+      VERBATIM)
+    add_custom_target(quorin_robot_manual ALL DEPENDS "${quorin_packaging_out}/quorin-robot.1.gz")
+    install(FILES "${quorin_packaging_out}/quorin-robot.1.gz"
+            DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+  else()
+    install(FILES doc/quorin-robot.1 DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
   endif()
 endif()
 

@@ -14,7 +14,9 @@ set(CPACK_PACKAGE_DESCRIPTION
 destination file. It reads its control file (settings, then a catalogue of
 FAQ lists and their topics) and appends its answer as CR LF text lines: the
 headings of all lists (F), the topics of one list (L), or one topic's
-document (S).")
+document (S). quorin-robot answers the requests that arrive as netmail in
+the *.msg folder of a FidoNet tosser and writes the replies back there;
+quorin-check checks a control file line by line.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)
 
@@ -26,6 +28,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUORIN_MAINTAINER}")
 # Dependencies come from the libraries the program is linked against: none for the static
 # build, libc6, libstdc++6 and libgcc-s1 with their versions for a dynamic one.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# quorin-robot answers netmail that a mailer carried and a tosser stored; it runs without
+# either (a folder of *.msg files is all it needs), so they are suggested, never required.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "binkd | ifcico, crashmail")
 
 set(quorin_control_out "${CMAKE_CURRENT_BINARY_DIR}/packaging/control")
 file(MAKE_DIRECTORY "${quorin_control_out}")

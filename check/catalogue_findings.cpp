@@ -13,25 +13,36 @@ std::string ListPhrase(const CheckState& state) {
   return "no list";
 }
 
+// Whether the line begins with the key as a setting is written: the key, then a blank, "=",
+// ":" or the end. A topic such as "addressbook" is no misplaced setting.
+bool BeginsWithSetting(const ShortText& key, const char* name) {
+  int length = static_cast<int>(std::char_traits<char>::length(name));
+  if (FindText(MakeText(name), key) != 1) return false;
+  if (key.length == length) return true;
+  char next = key.chars[length];
+  return IsBlank(next) || next == '=' || next == ':';
+}
+
 // A settings line or a robot setting after the settings ended is catalogue: true when reported.
 bool LateSetting(CheckState& state, const ControlLine& line, const ControlLineReading& r) {
   if (r.kind != ControlLineKind::kTopic) return false;
   ShortText key = KeyForm(line.text);
   const char* found = nullptr;
   for (const char* name : {"ADDRESS", "MAILPATH", "BASEPATH"}) {
-    if (FindText(MakeText(name), key) == 1) found = name;
+    if (BeginsWithSetting(key, name)) found = name;
   }
   std::string where = "the settings ended at " + Line(state.settingsEndLine);
   if (found != nullptr) {
     state.Report(line.number, Severity::kWarning,
-                 std::string("a ") + found + " line after " + where +
+                 std::string(found[0] == 'A' ? "an " : "a ") + found + " line after " + where +
                      " is no setting: quorin reads it as the topic " + Quote(r.entry.name) +
                      " of " + ListPhrase(state) + "; move it above " +
                      Line(state.settingsEndLine));
     return true;
   }
   RobotSettingKey robot = FindRobotSettingKey(line.text, nullptr);
-  if (robot != RobotSettingKey::kNone) {
+  if (robot != RobotSettingKey::kNone &&
+      BeginsWithSetting(key, kRobotSettingKeys[static_cast<int>(robot)])) {
     state.Report(line.number, Severity::kWarning,
                  std::string("the robot setting ") +
                      kRobotSettingKeys[static_cast<int>(robot)] + " after " + where +

@@ -190,10 +190,17 @@ std::vector<Case> Cases() {
       {"settings line after the settings' end",
        Ctl({kMail, kBase, kList, kTopic, "ADDRESS 2:5020/1"}),
        {},
-       {"quorin.Ctl:5: warning: a ADDRESS line after the settings ended at line 2 is no "
+       {"quorin.Ctl:5: warning: an ADDRESS line after the settings ended at line 2 is no "
         "setting: quorin reads it as the topic \"ADDRESS\" of list \"A\"; move it above line 2"},
        0,
        Consequence{{"L", "dest", "-S", "a"}, "[A] List A\r\nA: First\r\nADDRESS: \r\n"}},
+      {"topics that begin with a key word",
+       Ctl({kMail, kBase, kList, "addressbook a.txt Addresses", "charsets a.txt Charsets"}),
+       {},
+       {},
+       0,
+       Consequence{{"L", "dest", "-S", "a"},
+                   "[A] List A\r\nADDRESSBOOK: Addresses\r\nCHARSETS: Charsets\r\n"}},
       {"robot setting after the settings' end",
        Ctl({kMail, kBase, kList, kTopic, "ROBOTNAME Faq"}),
        {},

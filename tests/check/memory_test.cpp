@@ -63,9 +63,13 @@ TEST(CheckMemory, MillionLineCatalogueInTheMemoryOfASmallOne) {
                       "documents checked; quorin F answers with 10 lines\n");
   EXPECT_EQ(bigOut, "big.Ctl: 0 errors, 0 warnings, 0 notes; 1000 lists, 999000 topics, 999000 "
                     "documents checked; quorin F answers with 1000 lines\n");
+#if defined(QUORIN_SANITIZED)
+  // The sanitizers' shadow memory and quarantine say nothing about the program's own needs.
+#else
   ASSERT_GT(small, 0);
   // 990 more list names than the small file: well under 1 MiB between the two.
   EXPECT_LT(big, small + 1024);
+#endif
 }
 
 }  // namespace

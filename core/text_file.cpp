@@ -263,7 +263,8 @@ inline bool Put(TextFile& to, const char* bytes, size_t count) {
 
 // Copies the lines in the rest of the read buffer of from onto to, each line end (CR, LF or
 // CR LF) written as CR LF. Stops at the end of the buffer, after a CR that ends it (its LF,
-// if any, is in the next buffer) and in front of a character 26. Returns whether the last
+// if any, is in the next buffer), after a line that ends with CR LF and in front of a
+// character 26. Returns whether the last
 // bytes passed on are a line without its line end.
 bool CopyBufferedLines(TextFile& from, TextFile& to, bool midLine) {
   const char* bytes = from.buffer;
@@ -279,8 +280,8 @@ bool CopyBufferedLines(TextFile& from, TextFile& to, bool midLine) {
     if (at == end || bytes[at] == kEndOfData) break;
     // A CR that ends the buffer may pair with a LF at the start of the next one.
     bool crAtEnd = bytes[at] == 13 && at + 1 == end;
-    if (bytes[at] == 13 && !crAtEnd && bytes[at + 1] == 10) ++at;
-    ++at;
+    bool pair = bytes[at] == 13 && !crAtEnd && bytes[at + 1] == 10;
+    at += pair ? 2 : 1;
     if (!Put(to, "\r\n", 2)) break;
     midLine = false;
     if (to.host.device && !FlushBuffer(to)) break;
@@ -289,6 +290,8 @@ bool CopyBufferedLines(TextFile& from, TextFile& to, bool midLine) {
       if (FillBuffer(from) && from.buffer[0] == 10) from.start = 1;
       return midLine;
     }
+    // A CR LF line: what follows may be a long unchanged run again.
+    if (pair) break;
   }
   from.start = static_cast<int>(at);
   return midLine;

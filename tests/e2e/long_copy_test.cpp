@@ -125,6 +125,26 @@ TEST(LongCopy, LineEndsAcrossTheReadEdge) {
   }
 }
 
+// Documents that switch between CR LF lines, passed on unchanged, and lines whose ends are
+// rewritten: in blocks larger than a read, a lone LF or CR now and then, every other line.
+TEST(LongCopy, DocumentsThatMixLineEnds) {
+  Sandbox box;
+  WriteHelpCatalogue(box);
+  ExpectCopied(box, Lines(kBuffer / 2 + 3, "\r\n") + Lines(kBuffer + 5, "\n") +
+                        Lines(kBuffer, "\r\n") + Lines(kBuffer / 3, "\r") + Lines(9000, "\r\n"));
+  std::string rare = Lines(3 * kBuffer, "\r\n");
+  for (size_t at = 1000; at + 2 < rare.size(); at += 70001) {
+    size_t end = rare.find("\r\n", at);
+    rare.erase(end + (at % 2), 1);  // the CR or the LF of that line end
+  }
+  ExpectCopied(box, rare);
+  std::string alternating;
+  for (int i = 0; alternating.size() < 2 * kBuffer + 10; ++i) {
+    alternating += std::string(30 + i % 90, 'm') + (i % 2 ? "\n" : "\r\n");
+  }
+  ExpectCopied(box, alternating);
+}
+
 // A character 26 ends the copy wherever it lies in a long run of CR LF lines: within the
 // first read, as its last byte, as the first of the next, between a CR and its LF.
 TEST(LongCopy, ACharacter26InsideALongUnchangedRunEndsTheCopy) {

@@ -259,4 +259,38 @@ TEST(Windows, ADocumentThatIsTheDestinationIsCopiedOnce) {
             before + "HELP: How to ask\r\n--------------------\r\n" + before + "\r\n");
 }
 
+// A document that another program holds open without sharing it may not be read.
+TEST(Windows, ADocumentHeldWithoutSharingIsLostInSpace) {
+  WinSandbox box;
+  WriteCatalogue(box);
+  HANDLE held = CreateFileA(box.Path("Docs\\Help.Txt").c_str(), GENERIC_READ, 0, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  Answer a = Ask(box, "S dest.txt -S faq -C help");
+  CloseHandle(held);
+  ExpectAnswer(a, "HELP: How to ask\r\n--------------------\r\n* Lost in Space\r\n");
+  // Let go, it is read again.
+  ExpectAnswer(Ask(box, "S dest.txt -S faq -C help"), kHelp);
+}
+
+TEST(Windows, AReadOnlyDestinationIsNotAppendedTo) {
+  WinSandbox box;
+  WriteCatalogue(box);
+  box.Write("dest.txt", "before\r\n");
+  const std::string dest = box.Path("dest.txt");
+  ASSERT_TRUE(SetFileAttributesA(dest.c_str(), FILE_ATTRIBUTE_READONLY));
+  HANDLE probe = CreateFileA(dest.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+    SetFileAttributesA(dest.c_str(), FILE_ATTRIBUTE_NORMAL);
+    GTEST_SKIP() << "the read-only attribute does not hold here (Wine run as root)";
+  }
+  WinRun r = box.Run("F dest.txt");
+  SetFileAttributesA(dest.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.output, "Can't open dest file\r\n");
+  EXPECT_EQ(box.Read("dest.txt"), "before\r\n");
+}
+
 }  // namespace

@@ -113,7 +113,7 @@ void ResetProgramState() {
   StandardOutput.mode = TextFileMode::kClosed;
   ControlFile.mode = TextFileMode::kClosed;
   DestFile.mode = TextFileMode::kClosed;
-  Settings = SettingsValues{ShortText{}, ShortText{}, kDefaultAddress};
+  Settings = SettingsValues{ShortText{}, ShortText{}, kDefaultAddress, ShortText{}};
   DisplayLine = ShortText{};
   TopicFile = ShortText{};
   ListName = ShortText{};

@@ -158,8 +158,8 @@ node_serve() {
       sleep 0.05
     done
     # The port was taken after all, or binkd did not come up: end it and try another port.
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
     nodes_free_port > "$dir/port" || return 1
     node_write_binkd "$n"
     node_write_binkd "$(node_other "$n")"
@@ -176,8 +176,8 @@ node_poll() {
 nodes_stop() {
   local pid
   for pid in "${NODES_SERVERS[@]}"; do
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true  # its status is the signal's; callers may run under set -e
   done
   NODES_SERVERS=()
 }

@@ -128,7 +128,8 @@ TEST(StoredMessageText, EndsAtTheFirstNulAndNeedsOne) {
        ""},
   };
   for (const Case& c : cases) {
-    TextResult r = MessageText(header + c.rest, c.complete);
+    std::string bytes = header + c.rest;  // the text is a view into these bytes
+    TextResult r = MessageText(bytes, c.complete);
     if (c.flaw == nullptr) {
       EXPECT_EQ(r.flaw, nullptr) << c.rest.substr(0, 20);
       EXPECT_EQ(r.text, c.text);

@@ -164,11 +164,11 @@ bool RobotRun::RunQuorin(const std::vector<std::string>& args, size_t room, std:
   return true;
 }
 
-bool RobotRun::Compose(const RequestList& requests, std::string* text, std::string* why) {
+bool RobotRun::Compose(const RequestList& requests, const std::string& name, std::string* text,
+                       std::string* why) {
   // More than this is cut by the split anyway: reading further only costs memory.
   size_t cap = settings_.replySize * kMaxParts + 1;
   std::string address = FormatFtnAddress(settings_.address);
-  std::string name = settings_.names.front();
   if (requests.requests.empty()) {
     std::string answer;
     if (!RunQuorin(QuorinArguments(RequestLine{}, dest_), 2 * cap, &answer, why)) return false;
@@ -269,7 +269,8 @@ void RobotRun::Handle(const MessageEntry& entry) {
   RequestList requests = ReadRequestLines(h.subject, text.text, settings_.requestLimit);
   std::string body;
   std::string why;
-  if (!Compose(requests, &body, &why)) {
+  std::string robotName = MatchingRobotName(settings_, h.toUserName);
+  if (!Compose(requests, robotName, &body, &why)) {
     Log(who + ": not answered, tried again next run: " + why);
     failed_ = true;
     ++failures_;
@@ -277,7 +278,7 @@ void RobotRun::Handle(const MessageEntry& entry) {
   }
 
   ReplyFields fields;
-  fields.robotName = MatchingRobotName(settings_, h.toUserName);
+  fields.robotName = robotName;
   fields.robotAddress = settings_.address;
   fields.robotDomain = settings_.domain;
   fields.requesterName = h.fromUserName;

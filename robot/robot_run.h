@@ -58,7 +58,9 @@ class RobotRun {
   bool RepliesToRobot(const std::string& reply) const;
   bool RunQuorin(const std::vector<std::string>& args, size_t room, std::string* answer,
                  std::string* why);
-  bool Compose(const RequestList& requests, std::string* text, std::string* why);
+  // The reply's text: each request's answer after its quoted line, or the help for none.
+  bool Compose(const RequestList& requests, const std::string& name, std::string* text,
+               std::string* why);
   uint32_t NextSerial();
   void ReadHighWaterMark(const std::string& name);
 

@@ -3,12 +3,14 @@
 //   quorin F dest                    append every FAQ list's heading line to dest
 //   quorin L dest -S list            append the list's heading and its topics
 //   quorin S dest -S list -C topic   append the topic's document
+//   quorin --help | --version        say what this program is
 //
 // Errors in the control file or the command line are one line on standard output and exit
 // code 1; an answer that cannot be given is a line in dest, and the exit code is 0.
 #include "app/commands.h"
 #include "app/options.h"
 #include "app/run_state.h"
+#include "app/usage.h"
 #include "control/settings.h"
 #include "core/command_line.h"
 #include "core/host.h"
@@ -21,25 +23,25 @@ TextFile DestFile;
 ShortText ListName;
 ShortText TopicName;
 
-namespace {
-
-void EndOnInterrupt() { EndRun(kInterruptExitCode); }
-
-}  // namespace
-
 int main(int argc, char** argv) {
   HostStartRun(argc, argv);
   StartStandardOutput();
-  if (kInterruptEndsRun) HostOnInterrupt(EndOnInterrupt);
+  if (kInterruptEndsRun) HostEndOnInterrupt(kInterruptExitCode);
 
-  if (ArgumentCount() < 2) EndRun(0);
+  // Nothing to do, unless the one argument asks what this program is.
+  if (ArgumentCount() < 2) {
+    if (ArgumentCount() == 1) ShowUsageOrVersion(Argument(1));
+    EndRun(0);
+  }
   ReadSettings();
 
   ShortText command = Argument(1);
   CommandLetter = ToUpper(command.chars[0]);
   bool known = CommandLetter == 'F' || CommandLetter == 'L' || CommandLetter == 'S';
   if (known) {
-    if (OpenAppend(DestFile, Argument(2)) != 0) Fail("Can't open dest file");
+    // Cut to 255 characters, the name would be another file's.
+    bool cut = ArgumentLength(2) > kShortTextMax;
+    if (cut || OpenAppend(DestFile, Argument(2)) != 0) Fail("Can't open dest file");
     if (CommandLetter != 'F') ParseOptions();
   }
   switch (CommandLetter) {

@@ -5,8 +5,17 @@
 #include "control/settings.h"
 
 namespace {
+
 TextFile DocumentFile;
+
+// Opens BasePath followed by the topic's file name. Cut to 255 characters that path would name
+// some other file, so it then fails as a name that does not exist.
+int OpenDocument() {
+  if (Settings.BasePath.length + TopicFile.length > kShortTextMax) return kHostNoSuchFile;
+  return OpenRead(DocumentFile, Join(Settings.BasePath, TopicFile));
 }
+
+}  // namespace
 
 void SendDocument() {
   if (!FindList(ListName)) return;
@@ -20,10 +29,15 @@ void SendDocument() {
   }
   WriteLine(DestFile, DisplayLine);
   WriteLine(DestFile, MakeText("--------------------"));
-  if (OpenRead(DocumentFile, Join(Settings.BasePath, TopicFile)) != 0) {
+  int status = OpenDocument();
+  if (status == 0) {
+    CopyLines(DocumentFile, DestFile);
+  } else if (HostOpenFoundNoFile(status)) {
     WriteLine(DestFile, MakeText("* Lost in Space"));
   } else {
-    CopyLines(DocumentFile, DestFile);
+    // No free handle, no memory, a failing disk: the document may well be there, so the run
+    // reports a failure instead of answering that it is missing.
+    TransferFailed = true;
   }
   // Also when the open reported only an earlier failure: the file is open then.
   CloseFile(DocumentFile);

@@ -65,7 +65,24 @@ bool NextWord(Cursor& c, ShortText* out) {
 ShortText ProgramPath() {
   char path[kShortTextMax];
   int length = HostProgramPath(path, kShortTextMax);
+  // Unknown, or too long to keep: the control file beside a guessed or cut path would be some
+  // other file, perhaps one in the working folder. A lone character 0 names no file at all.
+  if (length <= 0 || length > kShortTextMax) return MakeText("", 1);
   return MakeText(path, static_cast<size_t>(length));
+}
+
+int ArgumentLength(int n) {
+  Cursor c;
+  int length = 0;
+  for (int word = 0; word < n; ++word) {
+    int ch;
+    do {
+      ch = NextChar(c);
+      if (ch < 0) return 0;
+    } while (ch <= 32);
+    for (length = 0; ch > 32; ch = NextChar(c)) ++length;
+  }
+  return length;
 }
 
 int ArgumentCount() {

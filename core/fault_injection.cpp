@@ -4,6 +4,7 @@
 #include "core/fault_injection.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,8 +14,9 @@
 
 namespace {
 
-enum Kind { kOpen, kRead, kPread, kWrite, kFtruncate, kClose, kKinds };
-const char* const kKindNames[kKinds] = {"open", "read", "pread", "write", "ftruncate", "close"};
+enum Kind { kOpen, kRead, kPread, kWrite, kFtruncate, kClose, kFlock, kFcntl, kReadlink, kKinds };
+const char* const kKindNames[kKinds] = {"open",  "read",  "pread", "write",   "ftruncate",
+                                        "close", "flock", "fcntl", "readlink"};
 
 struct ErrorName {
   const char* name;
@@ -22,15 +24,26 @@ struct ErrorName {
 };
 const ErrorName kErrors[] = {{"EIO", EIO},       {"ENOSPC", ENOSPC}, {"EFBIG", EFBIG},
                              {"EACCES", EACCES}, {"EINTR", EINTR},   {"EMFILE", EMFILE},
-                             {"EPIPE", EPIPE},   {"EDQUOT", EDQUOT}, {"ENOENT", ENOENT}};
+                             {"EPIPE", EPIPE},   {"EDQUOT", EDQUOT}, {"ENOENT", ENOENT},
+                             {"ENOLCK", ENOLCK}, {"ENOMEM", ENOMEM}, {"EINVAL", EINVAL}};
+
+// One fault: the call of a kind that fails, and how.
+struct Fault {
+  int kind = -1;
+  long target = 0;   // the call number that fails, from 1
+  int error = 0;     // errno to report; 0 with shortWrite or endOfData
+  bool shortWrite = false;
+  bool endOfData = false;
+  char what[16] = {};
+};
+
+constexpr int kMostFaults = 4;
 
 struct Plan {
   bool loaded = false;
-  int kind = -1;     // none
-  long target = 0;   // the call number that fails, from 1
-  int error = 0;     // errno to report; 0 with shortWrite
-  bool shortWrite = false;
-  char what[16] = {};
+  Fault faults[kMostFaults];
+  int count = 0;
+  const Fault* hit = nullptr;  // the fault of the call being made
   const char* log = nullptr;
   const char* counts = nullptr;
   long calls[kKinds] = {};
@@ -50,25 +63,33 @@ void Load() {
   strcpy(p.paths[2], "<stderr>");
   const char* plan = getenv("QUORIN_FAULT");
   if (plan == nullptr || *plan == '\0') return;
-  char kind[16] = {};
-  long target = 0;
-  char what[16] = {};
-  if (sscanf(plan, "%15[a-z]:%ld:%15s", kind, &target, what) != 3 || target < 1) abort();
-  for (int k = 0; k < kKinds; ++k) {
-    if (strcmp(kind, kKindNames[k]) == 0) p.kind = k;
+  for (const char* next = plan; next != nullptr; next = strchr(next, ',')) {
+    if (*next == ',') ++next;
+    if (p.count == kMostFaults) abort();
+    Fault& f = p.faults[p.count++];
+    char kind[16] = {};
+    char what[16] = {};
+    if (sscanf(next, "%15[a-z]:%ld:%15[A-Za-z]", kind, &f.target, what) != 3 || f.target < 1) abort();
+    for (int k = 0; k < kKinds; ++k) {
+      if (strcmp(kind, kKindNames[k]) == 0) f.kind = k;
+    }
+    if (f.kind < 0) abort();
+    strcpy(f.what, what);
+    if (strcmp(what, "short") == 0) {
+      if (f.kind != kWrite) abort();
+      f.shortWrite = true;
+      continue;
+    }
+    if (strcmp(what, "eof") == 0) {
+      if (f.kind != kRead && f.kind != kPread) abort();
+      f.endOfData = true;
+      continue;
+    }
+    for (const ErrorName& e : kErrors) {
+      if (strcmp(what, e.name) == 0) f.error = e.value;
+    }
+    if (f.error == 0) abort();  // a misspelt plan must not pass as a run without faults
   }
-  if (p.kind < 0) abort();
-  p.target = target;
-  strcpy(p.what, what);
-  if (strcmp(what, "short") == 0) {
-    if (p.kind != kWrite) abort();
-    p.shortWrite = true;
-    return;
-  }
-  for (const ErrorName& e : kErrors) {
-    if (strcmp(what, e.name) == 0) p.error = e.value;
-  }
-  if (p.error == 0) abort();  // a misspelt plan must not pass as a run without faults
 }
 
 const char* PathOf(int handle) {
@@ -101,10 +122,15 @@ bool Hit(int kind, const char* path) {
   Load();
   long number = ++g_plan.calls[kind];
   WriteCounts();
-  if (kind != g_plan.kind || number != g_plan.target) return false;
+  g_plan.hit = nullptr;
+  for (int i = 0; i < g_plan.count; ++i) {
+    const Fault& f = g_plan.faults[i];
+    if (f.kind == kind && f.target == number) g_plan.hit = &f;
+  }
+  if (g_plan.hit == nullptr) return false;
   if (g_plan.log != nullptr) {
     char line[256];
-    snprintf(line, sizeof line, "%s %ld %s %s\n", kKindNames[kind], number, g_plan.what, path);
+    snprintf(line, sizeof line, "%s %ld %s %s\n", kKindNames[kind], number, g_plan.hit->what, path);
     AppendTo(g_plan.log, line, O_APPEND);
   }
   return true;
@@ -119,7 +145,7 @@ void Remember(int handle, const char* name) {
 
 int SysOpen(const char* name, int flags) {
   if (Hit(kOpen, name)) {
-    errno = g_plan.error;
+    errno = g_plan.hit->error;
     return -1;
   }
   int handle = open(name, flags);
@@ -129,7 +155,8 @@ int SysOpen(const char* name, int flags) {
 
 ssize_t SysRead(int handle, void* buffer, size_t size) {
   if (Hit(kRead, PathOf(handle))) {
-    errno = g_plan.error;
+    if (g_plan.hit->endOfData) return 0;
+    errno = g_plan.hit->error;
     return -1;
   }
   return read(handle, buffer, size);
@@ -137,7 +164,8 @@ ssize_t SysRead(int handle, void* buffer, size_t size) {
 
 ssize_t SysPread(int handle, void* buffer, size_t size, off_t offset) {
   if (Hit(kPread, PathOf(handle))) {
-    errno = g_plan.error;
+    if (g_plan.hit->endOfData) return 0;
+    errno = g_plan.hit->error;
     return -1;
   }
   return pread(handle, buffer, size, offset);
@@ -145,9 +173,9 @@ ssize_t SysPread(int handle, void* buffer, size_t size, off_t offset) {
 
 ssize_t SysWrite(int handle, const void* buffer, size_t size) {
   if (Hit(kWrite, PathOf(handle))) {
-    if (g_plan.shortWrite && size >= 2) return write(handle, buffer, size / 2);
-    if (!g_plan.shortWrite) {
-      errno = g_plan.error;
+    if (g_plan.hit->shortWrite && size >= 2) return write(handle, buffer, size / 2);
+    if (!g_plan.hit->shortWrite) {
+      errno = g_plan.hit->error;
       return -1;
     }
   }
@@ -156,7 +184,7 @@ ssize_t SysWrite(int handle, const void* buffer, size_t size) {
 
 int SysFtruncate(int handle, off_t size) {
   if (Hit(kFtruncate, PathOf(handle))) {
-    errno = g_plan.error;
+    errno = g_plan.hit->error;
     return -1;
   }
   return ftruncate(handle, size);
@@ -168,8 +196,32 @@ int SysClose(int handle) {
   int result = close(handle);  // on Linux the handle is gone even when close reports an error
   if (handle >= 0 && handle < 1024) g_plan.paths[handle][0] = '\0';
   if (fail) {
-    errno = g_plan.error;
+    errno = g_plan.hit->error;
     return -1;
   }
   return result;
+}
+
+int SysFlock(int handle, int operation) {
+  if (Hit(kFlock, PathOf(handle))) {
+    errno = g_plan.hit->error;
+    return -1;
+  }
+  return flock(handle, operation);
+}
+
+int SysFcntlLock(int handle, int command, struct flock* lock) {
+  if (Hit(kFcntl, PathOf(handle))) {
+    errno = g_plan.hit->error;
+    return -1;
+  }
+  return fcntl(handle, command, lock);
+}
+
+ssize_t SysReadlink(const char* name, char* buffer, size_t size) {
+  if (Hit(kReadlink, name)) {
+    errno = g_plan.hit->error;
+    return -1;
+  }
+  return readlink(name, buffer, size);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #if defined(QUORIN_FAULT_INJECTION)
@@ -18,4 +19,11 @@ inline ssize_t SysWrite(int handle, const void* buffer, size_t size) {
 }
 inline int SysFtruncate(int handle, off_t size) { return ftruncate(handle, size); }
 inline int SysClose(int handle) { return close(handle); }
+inline int SysFlock(int handle, int operation) { return flock(handle, operation); }
+inline int SysFcntlLock(int handle, int command, struct flock* lock) {
+  return fcntl(handle, command, lock);
+}
+inline ssize_t SysReadlink(const char* name, char* buffer, size_t size) {
+  return readlink(name, buffer, size);
+}
 #endif

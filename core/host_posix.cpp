@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/host_calls.h"
@@ -22,7 +23,7 @@ namespace {
 
 int g_argc = 0;
 char** g_argv = nullptr;
-void (*g_interruptHandler)() = nullptr;
+volatile sig_atomic_t g_interruptExitCode = 0;
 
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
@@ -79,8 +80,31 @@ bool ResolveIgnoringCase(char* path) {
   return true;
 }
 
-int OpenExisting(const char* name, int flags) {
-  int handle = SysOpen(name, flags);
+bool IsDevice(mode_t mode) { return S_ISCHR(mode) || S_ISFIFO(mode) || S_ISSOCK(mode); }
+
+bool NamesDevice(const char* name) {
+  struct stat info;
+  return stat(name, &info) == 0 && IsDevice(info.st_mode);
+}
+
+// Opens without waiting: a FIFO opened for reading does not wait for a writer, one opened for
+// writing fails with ENXIO when nobody reads it. A device is opened for writing only, so that a
+// pipe whose reader has gone away is a failed write rather than a pipe this run holds open.
+int OpenAs(const char* name, HostAccess access) {
+  int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  if (access == HostAccess::kRead) {
+    flags |= O_RDONLY;
+  } else {
+    flags |= NamesDevice(name) ? O_WRONLY : O_RDWR | O_APPEND;
+  }
+  for (;;) {
+    int handle = SysOpen(name, flags);
+    if (handle >= 0 || errno != EINTR) return handle;
+  }
+}
+
+int OpenExisting(const char* name, HostAccess access) {
+  int handle = OpenAs(name, access);
   if (handle >= 0 || errno != ENOENT) return handle;
   char resolved[PATH_MAX];
   size_t length = strlen(name);
@@ -90,14 +114,64 @@ int OpenExisting(const char* name, int flags) {
     errno = ENOENT;
     return -1;
   }
-  return SysOpen(resolved, flags);
+  return OpenAs(resolved, access);
 }
 
-bool IsDevice(mode_t mode) { return S_ISCHR(mode) || S_ISFIFO(mode) || S_ISSOCK(mode); }
-
-void OnSigint(int) {
-  if (g_interruptHandler) g_interruptHandler();
+// Waits for an exclusive lock on the whole file, so that runs appending to it at once do not
+// interleave. Where flock is not served (NFS without it answers ENOLCK), an open file
+// description's record lock, which NFS serves and which, unlike a process's record lock, no
+// close of another handle to the same file lets go; then a process's record lock on kernels
+// without those. Where no lock is served at all, the file is appended to unlocked.
+void LockWholeFile(int handle) {
+  int result;
+  while ((result = SysFlock(handle, LOCK_EX)) != 0 && errno == EINTR) {
+  }
+  if (result == 0) return;
+  struct flock lock;
+  memset(&lock, 0, sizeof lock);
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;  // from the start, l_len 0: the whole file, however it grows
+  while ((result = SysFcntlLock(handle, F_OFD_SETLKW, &lock)) != 0 && errno == EINTR) {
+  }
+  if (result == 0 || errno != EINVAL) return;
+  while (SysFcntlLock(handle, F_SETLKW, &lock) != 0 && errno == EINTR) {
+  }
 }
+
+// A file name on this host, looked up as a shell does for a command: a name with a "/" from the
+// working folder, a bare name in the folders of PATH. Its real path into path, or false.
+bool FindCommand(const char* name, char (&path)[PATH_MAX]) {
+  if (*name == '\0') return false;
+  if (strchr(name, '/') != nullptr) return realpath(name, path) != nullptr;
+  const char* folders = getenv("PATH");
+  if (folders == nullptr) return false;
+  size_t nameLength = strlen(name);
+  for (const char* folder = folders;; ++folder) {
+    const char* end = strchr(folder, ':');
+    size_t length = end != nullptr ? static_cast<size_t>(end - folder) : strlen(folder);
+    char candidate[PATH_MAX];
+    if (length + 1 + nameLength < sizeof candidate) {
+      // An empty entry is the working folder, as for the shell.
+      if (length == 0) {
+        candidate[0] = '.';
+        length = 1;
+      } else {
+        memcpy(candidate, folder, length);
+      }
+      candidate[length] = '/';
+      memcpy(candidate + length + 1, name, nameLength + 1);
+      struct stat info;
+      if (stat(candidate, &info) == 0 && S_ISREG(info.st_mode) && access(candidate, X_OK) == 0) {
+        return realpath(candidate, path) != nullptr;
+      }
+    }
+    if (end == nullptr) return false;
+    folder = end;
+  }
+}
+
+// Async-signal-safe: the exit and nothing else.
+void OnSigint(int) { _exit(g_interruptExitCode); }
 
 }  // namespace
 
@@ -122,15 +196,17 @@ void HostStartRun(int argc, char** argv) {
 
 int HostProgramPath(char* out, int size) {
   static char path[PATH_MAX];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-  const char* source = path;
-  if (length <= 0 || length >= static_cast<ssize_t>(sizeof path)) {
-    source = (g_argc > 0 && g_argv[0]) ? g_argv[0] : "";
-    length = static_cast<ssize_t>(strlen(source));
+  ssize_t length = SysReadlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0 || length >= static_cast<ssize_t>(sizeof path - 1)) {
+    // Without the kernel's link, the file the shell started, never the working folder's.
+    length = 0;
+    if (g_argc > 0 && g_argv[0] != nullptr && FindCommand(g_argv[0], path)) {
+      length = static_cast<ssize_t>(strlen(path));
+    }
   }
   int count = length < size ? static_cast<int>(length) : size;
-  memcpy(out, source, static_cast<size_t>(count));
-  return count;
+  memcpy(out, path, static_cast<size_t>(count));
+  return static_cast<int>(length);
 }
 
 int HostArgumentPieceCount() { return g_argc > 1 ? g_argc - 1 : 0; }
@@ -140,23 +216,38 @@ const char* HostArgumentPiece(int index) {
 }
 
 int HostOpen(const char* name, HostAccess access, HostFile* file) {
-  int flags = O_CLOEXEC | O_NOCTTY | (access == HostAccess::kRead ? O_RDONLY : O_RDWR | O_APPEND);
-  int handle = OpenExisting(name, flags);
+  int handle = OpenExisting(name, access);
   if (handle < 0) return errno ? errno : ENOENT;
   struct stat info;
   int error = fstat(handle, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+  // Opened without waiting; from here on reads and writes wait as usual.
+  int flags = error == 0 ? fcntl(handle, F_GETFL) : -1;
+  if (error == 0 && (flags < 0 || fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) != 0)) error = errno;
   if (error != 0) {
     SysClose(handle);
     return error;
   }
   file->handle = handle;
   file->device = IsDevice(info.st_mode);
-  // Runs that append to the same file at once wait for each other instead of interleaving.
-  if (access == HostAccess::kAppend && S_ISREG(info.st_mode)) {
-    while (flock(handle, LOCK_EX) != 0 && errno == EINTR) {
-    }
-  }
+  if (access == HostAccess::kAppend && S_ISREG(info.st_mode)) LockWholeFile(handle);
   return 0;
+}
+
+bool HostOpenFoundNoFile(int error) {
+  switch (error) {
+    case ENOENT:        // the name, or a folder on its path, does not exist
+    case ENOTDIR:       // a folder on its path is a file
+    case EISDIR:        // it names a folder
+    case EACCES:        // it may not be read
+    case EPERM:
+    case ENAMETOOLONG:  // the name is too long for the system
+    case ELOOP:         // symbolic links that lead nowhere
+    case ENXIO:         // a socket, or a device with nothing behind it
+    case ENODEV:
+      return true;
+    default:
+      return false;
+  }
 }
 
 long HostRead(const HostFile& file, char* buffer, long size) {
@@ -220,9 +311,11 @@ HostFile HostStandardOutput() {
   return file;
 }
 
-void HostOnInterrupt(void (*handler)()) {
-  g_interruptHandler = handler;
+void HostEndOnInterrupt(int code) {
   struct sigaction action;
+  // A run started in the background by a shell without job control inherits Ctrl-C ignored.
+  if (sigaction(SIGINT, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) return;
+  g_interruptExitCode = code;
   memset(&action, 0, sizeof action);
   action.sa_handler = OnSigint;
   sigemptyset(&action.sa_mask);

@@ -60,6 +60,7 @@ int CutEndMark(TextFile& file) {
   char tail[kEndMarkWindow];
   long got = HostReadAt(file.host, size - window, tail, window);
   if (got < 0) return static_cast<int>(-got);
+  if (got < window) return kUnknownFailure;  // cut short under us: its end is not known
   const void* mark = memchr(tail, kEndOfData, static_cast<size_t>(got));
   if (mark == nullptr) return 0;
   return HostTruncate(file.host, size - window + (static_cast<const char*>(mark) - tail));
@@ -93,7 +94,7 @@ void StartStandardOutput() {
 int OpenRead(TextFile& file, const ShortText& name) {
   CloseFile(file);
   char path[kShortTextMax + 1];
-  int status = HostName(name, path) ? HostOpen(path, HostAccess::kRead, &file.host) : 2;
+  int status = HostName(name, path) ? HostOpen(path, HostAccess::kRead, &file.host) : kHostNoSuchFile;
   int64_t size = -1;
   if (status == 0 && !file.host.device) {
     // Read no further than the file reaches now: a document or control file that is also the
@@ -112,7 +113,7 @@ int OpenRead(TextFile& file, const ShortText& name) {
 int OpenAppend(TextFile& file, const ShortText& name) {
   CloseFile(file);
   char path[kShortTextMax + 1];
-  int status = HostName(name, path) ? HostOpen(path, HostAccess::kAppend, &file.host) : 2;
+  int status = HostName(name, path) ? HostOpen(path, HostAccess::kAppend, &file.host) : kHostNoSuchFile;
   if (status == 0 && !file.host.device) {
     // A file whose end cannot be checked is not appended to: the answer could land behind
     // a character 26, where no reader finds it.
@@ -129,6 +130,12 @@ bool FillBuffer(TextFile& file) {
   long got = want > 0 ? HostRead(file.host, file.buffer, want) : 0;
   if (got < 0) {
     NoteFailure(-got);
+    return false;
+  }
+  // A disk file whose data ends before the size it had at the open was cut short under the
+  // reader (or the device failed): sending what came as if it were all would be a false answer.
+  if (got == 0 && want > 0 && file.unread > 0) {
+    NoteFailure(kUnknownFailure);
     return false;
   }
   file.start = 0;

@@ -79,7 +79,7 @@ int HostProgramPath(char* out, int size) {
   int n = static_cast<int>(sizeof kPath - 1);
   if (n > size) n = size;
   memcpy(out, kPath, static_cast<size_t>(n));
-  return n;
+  return static_cast<int>(sizeof kPath - 1);
 }
 
 int HostArgumentPieceCount() { return static_cast<int>(g_wordPointers.size()); }
@@ -109,6 +109,9 @@ int HostOpen(const char* name, HostAccess access, HostFile* file) {
   file->device = stored->device;
   return 0;
 }
+
+// EBUSY: the destination, which this host does not also read.
+bool HostOpenFoundNoFile(int error) { return error == ENOENT || error == EBUSY; }
 
 long HostRead(const HostFile& file, char* buffer, long size) {
   auto h = g_handles.find(file.handle);
@@ -179,7 +182,7 @@ HostFile HostStandardOutput() {
   return file;
 }
 
-void HostOnInterrupt(void (*)()) {}
+void HostEndOnInterrupt(int) {}
 
 void HostExit(int code) {
   MemoryHostExitCode = code;

@@ -248,8 +248,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t docStart = opened.size() + lines[0].size() + 2 + 22;
   std::string copied = dest.substr(docStart);
   std::string path(Settings.BasePath.chars, Settings.BasePath.length);
-  path = (path + std::string(TopicFile.chars, TopicFile.length)).substr(0, 255);
-  bool opens = !path.empty() && path.find('\0') == std::string::npos && path != kDest &&
+  path += std::string(TopicFile.chars, TopicFile.length);
+  // A path cut to 255 characters would name another file, so it is not opened.
+  bool opens = !path.empty() && path.size() <= 255 && path.find('\0') == std::string::npos && path != kDest &&
                (config.openUnknown || path == kControl);
   if (!opens) {
     Check(copied == "* Lost in Space\r\n", "a document that does not open is lost in space");

@@ -111,6 +111,28 @@ TEST(SendDocument, UnreadableDocumentIsLostInSpace) {
                CrLf({"HELP: How to ask", kDashes, "* Lost in Space"}));
 }
 
+// A document that is there but cannot be opened for want of a free handle: the run reports
+// the failure instead of answering that the document is missing.
+TEST(SendDocument, NoFreeHandleForTheDocumentIsAnInputOutputError) {
+  Sandbox box;
+  WriteHelpCatalogue(box);
+  box.Write("docs/help.txt", "present\r\n");
+  box.Write("dest", "before\r\n");
+  RunOptions options;
+  options.openFileLimit = 5;  // standard input, output and error, the control file, dest
+  RunResult r = box.Run({"S", "dest", "-S", "faq", "-C", "help"}, options);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.output, "I/O error\r\n");
+  EXPECT_EQ(box.Read("dest"), "before\r\n" + CrLf({"HELP: How to ask", kDashes}))
+      << "no \"* Lost in Space\" for a document that is there";
+  // With one handle more the same run answers.
+  options.openFileLimit = 6;
+  box.Write("dest", "");
+  r = box.Run({"S", "dest", "-S", "faq", "-C", "help"}, options);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(box.Read("dest"), Sent("present\r\n"));
+}
+
 // ---- Where the document is found ----
 
 TEST(SendDocument, BasePathIsJoinedWithoutASeparator) {

@@ -57,6 +57,35 @@ TEST(Entry, FewerThanTwoArgumentsEndAtOnceEvenWithoutControlFile) {
   }
 }
 
+// As the only argument, --help and --version say what the program is; any other single word,
+// and these among others, change nothing.
+TEST(Entry, HelpAndVersionAsTheOnlyArgument) {
+  Sandbox box("faqbot");
+  RunResult help = box.Run({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.output.find("quorin F dest"), std::string::npos) << help.output;
+  EXPECT_NE(help.output.find("quorin S dest -S list -C topic"), std::string::npos);
+  // The control file this copy would read, by its real path, though it does not exist.
+  EXPECT_NE(help.output.find("control file: " + box.folder() + "/faqbot.Ctl\r\n"),
+            std::string::npos)
+      << help.output;
+  EXPECT_NE(help.output.find("man quorin"), std::string::npos);
+  RunResult version = box.Run({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.output.rfind("quorin 1.", 0), 0u) << version.output;
+  EXPECT_EQ(version.output.substr(version.output.size() - 2), "\r\n");
+
+  box.Write("dest", kUntouched);
+  for (const Args& args : {Args{"--HELP"}, Args{"-h"}, Args{"help"}, Args{"--version2"},
+                           Args{"--help", "dest"}}) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    RunResult r = box.Run(args);
+    EXPECT_EQ(r.output, args.size() < 2 ? "" : "Can't open .CTL-file!\r\n");
+    EXPECT_EQ(r.exitCode, args.size() < 2 ? 0 : 1);
+    EXPECT_EQ(box.Read("dest"), kUntouched);
+  }
+}
+
 TEST(Entry, NoControlFileIsReportedWhateverTheArguments) {
   const std::vector<Args> cases = {
       {"F", "dest"},           {"L", "dest", "-S", "A"}, {"S", "dest", "-S", "A", "-C", "A1"},

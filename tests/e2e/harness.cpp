@@ -103,6 +103,13 @@ RunResult Sandbox::Run(const std::vector<std::string>& args, const RunOptions& o
                              static_cast<rlim_t>(options.fileSizeLimit)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (options.openFileLimit >= 0) {
+      // Handles the test process left open would count against the limit.
+      close_range(3, ~0u, 0);
+      struct rlimit limit = {static_cast<rlim_t>(options.openFileLimit),
+                             static_cast<rlim_t>(options.openFileLimit)};
+      setrlimit(RLIMIT_NOFILE, &limit);
+    }
     if (chdir(cwd.c_str()) != 0) _exit(126);
     execv(program.c_str(), argv.data());
     _exit(127);
@@ -133,24 +140,29 @@ RunResult Sandbox::RunInto(const std::string& dest, const std::string& before,
   return result;
 }
 
-Background::Background(const Sandbox& box, const std::vector<std::string>& args) {
+Background::Background(const Sandbox& box, const std::vector<std::string>& args,
+                       const BackgroundOptions& options) {
   if (pipe(out_) != 0) throw std::runtime_error("pipe failed");
-  std::string program = box.program();
+  std::string program = options.program.empty() ? box.program() : options.program;
+  std::string argv0 = options.argv0.empty() ? program : options.argv0;
+  std::string cwd = options.workingFolder.empty() ? box.folder() : options.workingFolder;
   std::vector<std::string> copies = args;
+  std::vector<std::string> environment = options.environment;
   std::vector<char*> argv;
-  argv.push_back(program.data());
+  argv.push_back(argv0.data());
   for (std::string& arg : copies) argv.push_back(arg.data());
   argv.push_back(nullptr);
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
-    dup2(out_[1], 1);
+    dup2(options.standardOutput >= 0 ? options.standardOutput : out_[1], 1);
     close(out_[0]);
     close(out_[1]);
     // The program starts with the signal handling the system gives, not what the test inherited.
-    signal(SIGINT, SIG_DFL);
+    signal(SIGINT, options.ignoreInterrupt ? SIG_IGN : SIG_DFL);
     signal(SIGPIPE, SIG_DFL);
-    if (chdir(box.folder().c_str()) != 0) _exit(126);
+    for (std::string& entry : environment) putenv(entry.data());
+    if (chdir(cwd.c_str()) != 0) _exit(126);
     execv(program.c_str(), argv.data());
     _exit(127);
   }

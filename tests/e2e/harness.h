@@ -14,6 +14,7 @@ struct RunResult {
 struct RunOptions {
   bool closeStandardOutput = false;
   long fileSizeLimit = -1;        // RLIMIT_FSIZE in bytes, -1 for none
+  long openFileLimit = -1;        // RLIMIT_NOFILE, -1 for none
   std::string workingFolder;      // empty: the sandbox folder
   const char* program = nullptr;  // another path to run instead of the sandbox's copy
 };
@@ -55,10 +56,21 @@ class Sandbox {
 // Joins lines, each followed by CR LF.
 std::string CrLf(const std::vector<std::string>& lines);
 
+struct BackgroundOptions {
+  std::string program;                   // empty: the sandbox's copy
+  std::string argv0;                     // empty: the program's path
+  std::vector<std::string> environment;  // "NAME=value" added to the test's own
+  std::string workingFolder;             // empty: the sandbox folder
+  bool ignoreInterrupt = false;          // start with SIGINT ignored, as a background job
+  int standardOutput = -1;               // a handle for standard output instead of a pipe the
+                                         // test reads (the output is then not seen)
+};
+
 // A run of the sandbox's program that goes on while the test looks at it.
 class Background {
  public:
-  Background(const Sandbox& box, const std::vector<std::string>& args);
+  Background(const Sandbox& box, const std::vector<std::string>& args,
+             const BackgroundOptions& options = {});
   ~Background();  // kills a run that is still going
   Background(const Background&) = delete;
   Background& operator=(const Background&) = delete;

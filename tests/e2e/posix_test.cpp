@@ -331,6 +331,7 @@ TEST(Posix, ClosedStandardOutput) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.signal, 0);
   EXPECT_EQ(box.Read("dest"), "old\r\n" + kTwoListsAnswer);
+  EXPECT_EQ(box.Read("quorin.Ctl"), control);
 
   for (const Args& args : {Args{"X", "dest"}, Args{"F", "missing"}}) {
     SCOPED_TRACE(::testing::PrintToString(args));

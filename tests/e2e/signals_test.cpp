@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -17,7 +18,7 @@ namespace {
 // Holds the destination's lock, so that a run waits in its open until the test lets it go.
 class HeldLock {
  public:
-  explicit HeldLock(const std::string& path) : fd_(open(path.c_str(), O_RDWR)) {
+  explicit HeldLock(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_CLOEXEC)) {
     if (fd_ < 0 || flock(fd_, LOCK_EX) != 0) ADD_FAILURE() << "cannot lock " << path;
   }
   ~HeldLock() { close(fd_); }
@@ -47,6 +48,29 @@ TEST(Signals, CtrlCEndsTheRunByProfile) {
   }
   EXPECT_EQ(r.output, "");
   EXPECT_EQ(box.Read("dest"), "before\r\n");
+}
+
+// A run started with Ctrl-C ignored, as a shell without job control starts a background job,
+// keeps ignoring it in both profiles and answers as usual.
+TEST(Signals, InheritedIgnoreOfCtrlCIsKept) {
+  Sandbox box;
+  box.WriteCatalogue({"[faq] Questions"});
+  box.Write("dest", "before\r\n");
+  std::unique_ptr<HeldLock> lock = std::make_unique<HeldLock>(box.Path("dest"));
+  BackgroundOptions options;
+  options.ignoreInterrupt = true;
+  Background run(box, {"F", "dest"}, options);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_FALSE(run.Finished());
+  run.Send(SIGINT);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(run.Finished()) << "Ctrl-C ended a run that was started with it ignored";
+  lock.reset();
+  RunResult r = run.Wait();
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.output, "");
+  EXPECT_EQ(box.Read("dest"), "before\r\n[FAQ] Questions\r\n");
 }
 
 TEST(Signals, ClosedPipeOnStandardOutputIsAFailedWriteNotADeath) {

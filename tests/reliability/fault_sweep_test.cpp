@@ -1,9 +1,12 @@
 // Complete runs of F, L and S through the fault-injecting build of the program, with the N-th
-// call of one kind (open, read, pread, write, ftruncate, close) failing as the system fails it,
-// for every N the clean run reaches. Each run must end without a signal; exit 0 only when no
-// read or write after an open was lost; "I/O error" and exit 1 when one was (or closing the
-// destination failed); the destination keeps its prior content and, at exit 0, gains exactly
-// the answer. An EINTR must be retried and a short write continued: both still give exit 0.
+// call of one kind (open, read, pread, write, ftruncate, close, flock, readlink) failing as the
+// system fails it, for every N the clean run reaches. Each run must end without a signal; exit 0
+// only when no read or write after an open was lost; "I/O error" and exit 1 when one was (a
+// read that ends before the file's size, too), or closing the destination failed, or the
+// document could not be opened for a reason other than its absence; the destination keeps its
+// prior content and, at exit 0, gains exactly the answer. An EINTR must be retried and a short
+// write continued: both still give exit 0. A lock that the file system does not serve, and a
+// program path that the kernel does not tell, change nothing.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -34,10 +37,12 @@ struct Fault {
 };
 
 const Fault kFaults[] = {
-    {"open", "EACCES"}, {"open", "EIO"},       {"read", "EIO"},       {"read", "EINTR"},
-    {"pread", "EIO"},   {"pread", "EINTR"},    {"write", "ENOSPC"},   {"write", "EIO"},
-    {"write", "EFBIG"}, {"write", "EINTR"},    {"write", "short"},    {"ftruncate", "EIO"},
-    {"ftruncate", "EINTR"}, {"close", "EIO"},  {"close", "EINTR"},
+    {"open", "EACCES"},     {"open", "EIO"},      {"open", "EMFILE"},   {"open", "EINTR"},
+    {"read", "EIO"},        {"read", "EINTR"},    {"read", "eof"},      {"pread", "EIO"},
+    {"pread", "EINTR"},     {"pread", "eof"},     {"write", "ENOSPC"},  {"write", "EIO"},
+    {"write", "EFBIG"},     {"write", "EINTR"},   {"write", "short"},   {"ftruncate", "EIO"},
+    {"ftruncate", "EINTR"}, {"close", "EIO"},     {"close", "EINTR"},   {"flock", "ENOLCK"},
+    {"readlink", "EACCES"},
 };
 
 std::string Lower(std::string s) {
@@ -158,11 +163,12 @@ class FaultSweep : public ::testing::Test {
         std::string kindName = f.kind, whatName = f.what;
         std::map<std::string, long> after = ReadCounts(box_.Path("counts.txt"));
 
-        if (whatName == "EINTR" || whatName == "short" ||
-            (kindName == "close" && file != "dest") || (kindName == "open" && file == "doc")) {
+        bool docAbsent = kindName == "open" && file == "doc" && whatName == "EACCES";
+        if (whatName == "EINTR" || whatName == "short" || kindName == "flock" ||
+            kindName == "readlink" || (kindName == "close" && file != "dest") || docAbsent) {
           // Retried, continued, harmless, or answered in the destination: a normal end.
           std::string want = answer;
-          if (kindName == "open" && file == "doc") want = lostAnswer_.at(answerKey);
+          if (docAbsent) want = lostAnswer_.at(answerKey);
           EXPECT_EQ(r.exitCode, 0) << r.output;
           EXPECT_EQ(r.output, "");
           EXPECT_TRUE(dest == opened + want) << "destination differs from prior + answer";
@@ -172,7 +178,8 @@ class FaultSweep : public ::testing::Test {
           if (kindName == "read" && whatName == "EINTR") {
             EXPECT_EQ(after["read"], counts["read"] + 1);
           }
-        } else if (kindName == "open" || kindName == "pread" || kindName == "ftruncate") {
+        } else if ((kindName == "open" && file != "doc") || kindName == "pread" ||
+                   kindName == "ftruncate") {
           // The control file or the destination did not open.
           EXPECT_EQ(r.exitCode, 1);
           EXPECT_EQ(r.output, file == "control" ? "Can't open .CTL-file!\r\n" : "Can't open dest file\r\n");

@@ -81,14 +81,18 @@ TEST_F(RealFaults, ClosedStandardOutputStillAnswersIntoTheDestination) {
   box_.Write("dest.txt", "old\r\n");
   SpawnOptions options;
   options.closeStandardOutput = true;
+  const std::string control = box_.Read("quorin.Ctl");
   SpawnResult r = Run({"S", box_.Path("dest.txt"), "-S", "faq", "-C", "big"}, options);
   EXPECT_EQ(r.signal, 0);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_TRUE(box_.Read("dest.txt") == "old\r\n" + answer_);
+  EXPECT_EQ(box_.Read("quorin.Ctl"), control) << "the control file changed";
+  EXPECT_TRUE(box_.Read("docs/big.txt") == big_) << "the document changed";
 }
 
 TEST_F(RealFaults, ClosedStandardOutputWithAFailureStillEndsWithCodeOne) {
   box_.Write("dest.txt", "old\r\n");
+  const std::string control = box_.Read("quorin.Ctl");
   SpawnOptions options;
   options.closeStandardOutput = true;
   for (auto args : {std::vector<std::string>{"X", box_.Path("dest.txt")},
@@ -100,6 +104,7 @@ TEST_F(RealFaults, ClosedStandardOutputWithAFailureStillEndsWithCodeOne) {
     EXPECT_EQ(r.exitCode, 1);
   }
   EXPECT_EQ(box_.Read("dest.txt"), "old\r\n") << "a message must not land in a file";
+  EXPECT_EQ(box_.Read("quorin.Ctl"), control) << "a message must not land in the control file";
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 constexpr DWORD kLongestText = 32768;
 
 const char* g_commandTail = "";
-void (*g_interruptHandler)() = nullptr;
+UINT g_interruptExitCode = 0;
 HANDLE g_standardOutput = INVALID_HANDLE_VALUE;
 
 // Appended disk files hold a lock until they are closed; a run has at most a few at once.
@@ -75,8 +75,8 @@ bool TakeLocked(int handle) {
 
 BOOL WINAPI OnControl(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-  if (g_interruptHandler) g_interruptHandler();
-  return TRUE;
+  // The handler runs on a thread of its own; the run ends there at once.
+  ExitProcess(g_interruptExitCode);
 }
 
 // Opens name for appending: a disk file for reading and writing (for the character-26 check),
@@ -120,7 +120,7 @@ int HostProgramPath(char* out, int size) {
   if (length >= kLongestText) length = 0;
   int count = static_cast<int>(length) < size ? static_cast<int>(length) : size;
   memcpy(out, path, static_cast<size_t>(count));
-  return count;
+  return static_cast<int>(length);
 }
 
 // The whole tail is one piece: the words are found in it by the command line's own rule.
@@ -234,9 +234,27 @@ HostFile HostStandardOutput() {
   return file;
 }
 
-void HostOnInterrupt(void (*handler)()) {
-  g_interruptHandler = handler;
+void HostEndOnInterrupt(int code) {
+  g_interruptExitCode = static_cast<UINT>(code);
   SetConsoleCtrlHandler(OnControl, TRUE);
+}
+
+bool HostOpenFoundNoFile(int error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_ACCESS_DENIED:  // also a folder, which CreateFileA does not open
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_DIRECTORY:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void HostExit(int code) { ExitProcess(static_cast<UINT>(code)); }

@@ -259,8 +259,9 @@ TEST(Windows, ADocumentThatIsTheDestinationIsCopiedOnce) {
             before + "HELP: How to ask\r\n--------------------\r\n" + before + "\r\n");
 }
 
-// A document that another program holds open without sharing it may not be read.
-TEST(Windows, ADocumentHeldWithoutSharingIsLostInSpace) {
+// A document that another program holds open without sharing it is there all the same: the
+// run fails ("I/O error") rather than answer that it is missing.
+TEST(Windows, ADocumentHeldWithoutSharingIsAFailedRead) {
   WinSandbox box;
   WriteCatalogue(box);
   HANDLE held = CreateFileA(box.Path("Docs\\Help.Txt").c_str(), GENERIC_READ, 0, nullptr,
@@ -268,7 +269,9 @@ TEST(Windows, ADocumentHeldWithoutSharingIsLostInSpace) {
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   Answer a = Ask(box, "S dest.txt -S faq -C help");
   CloseHandle(held);
-  ExpectAnswer(a, "HELP: How to ask\r\n--------------------\r\n* Lost in Space\r\n");
+  EXPECT_EQ(a.run.exitCode, 1);
+  EXPECT_EQ(a.run.output, "I/O error\r\n");
+  EXPECT_EQ(a.dest, "HELP: How to ask\r\n--------------------\r\n");
   // Let go, it is read again.
   ExpectAnswer(Ask(box, "S dest.txt -S faq -C help"), kHelp);
 }

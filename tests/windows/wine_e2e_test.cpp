@@ -296,4 +296,17 @@ TEST(Windows, AReadOnlyDestinationIsNotAppendedTo) {
   EXPECT_EQ(box.Read("dest.txt"), "before\r\n");
 }
 
+// The program says where it looks for its control file: beside its own path as the system
+// reports it, with the name cut by the profile's rule.
+TEST(Windows, HelpNamesTheControlFileBesideTheProgram) {
+  WinSandbox box("", "Faq.Robot.exe");
+  WinRun r = box.Run("--help");
+  EXPECT_EQ(r.exitCode, 0);
+  const std::string control = box.folder() + (kNameEndsAtFirstDot ? "Faq.Ctl" : "Faq.Robot.Ctl");
+  EXPECT_NE(r.output.find("control file: " + control + "\r\n"), std::string::npos) << r.output;
+  r = box.Run("--version");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.output, std::string("quorin " QUORIN_VERSION " (") + kProfileName + " profile)\r\n");
+}
+
 }  // namespace

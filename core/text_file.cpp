@@ -271,8 +271,7 @@ inline bool Put(TextFile& to, const char* bytes, size_t count) {
 // Copies the lines in the rest of the read buffer of from onto to, each line end (CR, LF or
 // CR LF) written as CR LF. Stops at the end of the buffer, after a CR that ends it (its LF,
 // if any, is in the next buffer), after a line that ends with CR LF and in front of a
-// character 26. Returns whether the last
-// bytes passed on are a line without its line end.
+// character 26. Returns whether the last bytes passed on are a line without its line end.
 bool CopyBufferedLines(TextFile& from, TextFile& to, bool midLine) {
   const char* bytes = from.buffer;
   size_t at = static_cast<size_t>(from.start);

@@ -46,6 +46,17 @@ RobotRun::~RobotRun() {
 
 void RobotRun::Log(const std::string& line) const { RobotWriteError("quorin-robot: " + line); }
 
+void RobotRun::Note(const std::string& line) {
+  // Behind replies that wait for their group, so that the log keeps the messages' order.
+  if (pending_.empty()) {
+    Log(line);
+    return;
+  }
+  PendingReply note;
+  note.logOnly = line;
+  pending_.push_back(std::move(note));
+}
+
 bool RobotRun::Open() {
   if (int error = RobotTakeLock(folder_ + kLockName, &lock_); error != 0) {
     Log("cannot lock the netmail folder " + folder_ + ": " + ErrorText(error));
@@ -122,13 +133,13 @@ void RobotRun::MarkOnly(const std::string& path, const std::string& label,
                         const FileIdentity& identity, uint16_t attribute, const std::string& why) {
   int error = RobotMarkMessage(path, identity, attribute, attribute | kReceived);
   if (error != 0) {
-    Log(label + ": not answered (" + why + "), and cannot be marked Received: " +
-        ErrorText(error));
+    Note(label + ": not answered (" + why + "), and cannot be marked Received: " +
+         ErrorText(error));
     failed_ = true;
     ++failures_;
     return;
   }
-  Log(label + ": not answered, marked Received: " + why);
+  Note(label + ": not answered, marked Received: " + why);
   marked_ = true;
   ++skipped_;
 }
@@ -260,8 +271,8 @@ void RobotRun::Handle(const MessageEntry& entry) {
     return;
   }
   if (answeredFrom_[origin] >= kMaxPerOrigin) {
-    Log(who + ": waits for the next run: " + std::to_string(kMaxPerOrigin) +
-        " messages from this address were answered in this run");
+    Note(who + ": waits for the next run: " + std::to_string(kMaxPerOrigin) +
+         " messages from this address were answered in this run");
     ++waiting_;
     return;
   }
@@ -271,7 +282,7 @@ void RobotRun::Handle(const MessageEntry& entry) {
   std::string why;
   std::string robotName = MatchingRobotName(settings_, h.toUserName);
   if (!Compose(requests, robotName, &body, &why)) {
-    Log(who + ": not answered, tried again next run: " + why);
+    Note(who + ": not answered, tried again next run: " + why);
     failed_ = true;
     ++failures_;
     return;
@@ -323,6 +334,7 @@ void RobotRun::Flush() {
   if (pending_.empty()) return;
   // 1. Every part in full under a temporary name, 2. on disk before any of them is named.
   for (PendingReply& reply : pending_) {
+    if (!reply.logOnly.empty()) continue;
     for (const std::string& bytes : reply.parts) {
       std::string temp = tempBase_ + std::to_string(++tempCount_) + kTempSuffix;
       if (int error = RobotWriteNewFile(folder_, temp, bytes); error != 0) {
@@ -335,6 +347,7 @@ void RobotRun::Flush() {
   int flushed = RobotFlushFolder(folder_);
   // 3. Each its number, never replacing a file, 4. the names on disk before any mark.
   for (PendingReply& reply : pending_) {
+    if (!reply.logOnly.empty()) continue;
     if (flushed != 0) FailPending(reply, "cannot flush the reply to disk: " + ErrorText(flushed));
     if (!reply.failure.empty()) continue;
     for (size_t i = 0; i < reply.temps.size(); ++i) {
@@ -356,7 +369,7 @@ void RobotRun::Flush() {
   flushed = RobotFlushFolder(folder_);
   // 5. Only now the requests are marked, 6. and the marks flushed.
   for (PendingReply& reply : pending_) {
-    if (!reply.failure.empty()) continue;
+    if (!reply.logOnly.empty() || !reply.failure.empty()) continue;
     if (flushed != 0) {
       reply.failure = "cannot flush the reply to disk: " + ErrorText(flushed);
       continue;
@@ -367,6 +380,10 @@ void RobotRun::Flush() {
   }
   if (flushed == 0) flushed = RobotFlushFolder(folder_);
   for (PendingReply& reply : pending_) {
+    if (!reply.logOnly.empty()) {
+      Log(reply.logOnly);
+      continue;
+    }
     if (reply.failure.empty() && flushed != 0) {
       reply.failure = "the mark cannot be flushed to disk: " + ErrorText(flushed);
     }

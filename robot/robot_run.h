@@ -48,6 +48,7 @@ class RobotRun {
 
  private:
   void Log(const std::string& line) const;
+  void Note(const std::string& line);
   bool IsNewRequest(const MessageHeader& h) const;
   // The header of a listed message: whether it goes into the batch. Malformed files are
   // logged here, once.
@@ -75,6 +76,7 @@ class RobotRun {
     std::vector<std::string> temps;
     std::string written;             // " 15.msg 16.msg"
     std::string failure;
+    std::string logOnly;  // not a reply: a log line that keeps its place
   };
   void FailPending(PendingReply& reply, const std::string& why);
 

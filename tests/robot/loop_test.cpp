@@ -71,6 +71,8 @@ TEST(RobotLoops, TenMessagesFromOneAddressAreAnsweredInARunTheRestWait) {
   EXPECT_EQ(first.exitCode, 0) << first.log;
   EXPECT_EQ(CountLines(first.log, "waits for the next run"), 10) << first.log;
   EXPECT_EQ(CountLines(first.log, "11 answered with 11 replies"), 1) << first.log;
+  // The log keeps the messages' order: the last one answered before the first one waiting.
+  EXPECT_LT(first.log.find("11.msg: Ann User"), first.log.find("12.msg: Ann User")) << first.log;
   for (int i = 0; i < 20; ++i) {
     bool marked = ReadMsg(box.Mail(static_cast<uint32_t>(i + 2))).attribute & 0x0004;
     EXPECT_EQ(marked, i < 10) << i;

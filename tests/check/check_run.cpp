@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
@@ -23,6 +24,11 @@ std::string PlaceChecker(const Sandbox& box, const std::string& name) {
 
 CheckRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                     const std::string& folder) {
+  return RunProgramWith(program, args, folder, {});
+}
+
+CheckRun RunProgramWith(const std::string& program, const std::vector<std::string>& args,
+                        const std::string& folder, const std::vector<std::string>& environment) {
   int out[2], err[2];
   if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe failed");
   std::vector<char*> argv;
@@ -38,6 +44,7 @@ CheckRun RunProgram(const std::string& program, const std::vector<std::string>& 
     close(out[1]);
     close(err[0]);
     close(err[1]);
+    for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
     if (chdir(folder.c_str()) != 0) _exit(126);
     execv(program.c_str(), argv.data());
     _exit(127);

@@ -22,3 +22,7 @@ CheckRun RunProgram(const std::string& program, const std::vector<std::string>& 
 
 // The report's lines, without their line ends.
 std::vector<std::string> Lines(const std::string& text);
+
+// The same with extra environment ("NAME=value"), for the fault-injecting builds.
+CheckRun RunProgramWith(const std::string& program, const std::vector<std::string>& args,
+                        const std::string& folder, const std::vector<std::string>& environment);

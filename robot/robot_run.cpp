@@ -157,7 +157,8 @@ bool RobotRun::RunQuorin(const std::vector<std::string>& args, size_t room, std:
     return false;
   }
   if (run.timedOut) {
-    *why = command + " did not end within " + std::to_string(kQuorinSeconds) + " seconds";
+    *why = command + " did not end within " + Plural(kQuorinSeconds, "second", "seconds") +
+           " and was stopped";
     return false;
   }
   if (run.exitCode != 0) {

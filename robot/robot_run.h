@@ -16,8 +16,12 @@
 
 // The most messages from one origin answered in one run.
 inline constexpr int kMaxPerOrigin = 10;
-// How long one run of quorin may take.
+// How long one run of quorin may take (a test build waits less).
+#if defined(QUORIN_ROBOT_QUORIN_SECONDS)
+inline constexpr int kQuorinSeconds = QUORIN_ROBOT_QUORIN_SECONDS;
+#else
 inline constexpr int kQuorinSeconds = 30;
+#endif
 // Messages listed per pass over the folder.
 inline constexpr size_t kBatchSize = 32768;
 // Replies written and flushed to disk together, then their requests marked and flushed:

@@ -59,6 +59,24 @@ TEST(RobotFailure, AQuorinThatFailsLeavesTheRequestForTheNextRun) {
   EXPECT_TRUE(box.Exists("mail/3.msg"));
 }
 
+TEST(RobotFailure, AQuorinThatHangsIsKilledAtTheTimeLimit) {
+  RobotBox box(QUORIN_ROBOT_IMPATIENT_BINARY);  // one second instead of thirty
+  box.WriteControl();
+  box.Write("hanging", "#!/bin/sh\nexec sleep 60\n");
+  chmod(box.Path("hanging").c_str(), 0755);
+  box.Write("hanging.Ctl", box.Read("quorin.Ctl"));
+  box.Message(2, Request());
+  std::string before = box.Mail(2);
+  RobotResult r = box.Run({"--quorin", box.Path("hanging")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(CountLines(r.log, "not answered, tried again next run: quorin S did not end within 1 "
+                              "second and was stopped"),
+            1)
+      << r.log;
+  EXPECT_EQ(box.Mail(2), before);
+  EXPECT_EQ(box.MailNames(), (Names{"2.msg", "quorin-robot.lock"}));
+}
+
 TEST(RobotFailure, WrongSettingsStopTheRunBeforeTheFolderIsTouched) {
   const struct {
     const char* what;

@@ -151,3 +151,10 @@ void CatalogueFindingsForLine(CheckState& state, const ControlLine& line,
     default: break;
   }
 }
+
+void CatalogueFindingsAtEnd(CheckState& state) {
+  if (!state.settingsComplete || state.counts.lists > 0) return;
+  state.Report(state.counts.lines, Severity::kWarning,
+               "the catalogue holds no list: quorin F answers with nothing, and every L and S "
+               "with \"FAQ List [...] not found\"");
+}

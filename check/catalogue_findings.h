@@ -7,3 +7,5 @@
 
 void CatalogueFindingsForLine(CheckState& state, const ControlLine& line,
                               const ControlLineReading& reading);
+// After the last line: a catalogue without a single list.
+void CatalogueFindingsAtEnd(CheckState& state);

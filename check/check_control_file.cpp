@@ -76,6 +76,7 @@ CheckSummary CheckControlFile(const std::string& path, FindingSink& sink) {
       summary.outcome = CheckOutcome::kLostRead;
     } else {
       SettingsFindingsAtEnd(state);
+      CatalogueFindingsAtEnd(state);
       FileFindingsAtEnd(state, g_control);
     }
     if (state.firstSettingsError == SettingsError::kNone && !state.settingsComplete &&

@@ -194,6 +194,13 @@ std::vector<Case> Cases() {
         "setting: quorin reads it as the topic \"ADDRESS\" of list \"A\"; move it above line 2"},
        0,
        Consequence{{"L", "dest", "-S", "a"}, "[A] List A\r\nA: First\r\nADDRESS: \r\n"}},
+      {"no list at all",
+       Ctl({kMail, kBase, "; the catalogue is still to come"}),
+       {},
+       {"quorin.Ctl:3: warning: the catalogue holds no list: quorin F answers with nothing, and "
+        "every L and S with \"FAQ List [...] not found\""},
+       0,
+       Consequence{{"L", "dest", "-S", "a"}, "FAQ List [A] not found\r\n"}},
       {"topics that begin with a key word",
        Ctl({kMail, kBase, kList, "addressbook a.txt Addresses", "charsets a.txt Charsets"}),
        {},

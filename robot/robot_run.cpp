@@ -359,7 +359,9 @@ void RobotRun::Flush() {
         break;
       }
       nextNumber_ = number + 1;
-      reply.written += " " + std::to_string(number) + ".msg";
+      reply.written += ' ';
+      reply.written += std::to_string(number);
+      reply.written += ".msg";
       ++replies_;
     }
     if (reply.failure.empty()) reply.temps.clear();

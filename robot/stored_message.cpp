@@ -208,7 +208,10 @@ std::optional<FtnAddress> ParseFtnAddress(std::string_view text) {
 std::string FormatFtnAddress(const FtnAddress& a) {
   std::string text = std::to_string(a.zone) + ":" + std::to_string(a.net) + "/" +
                      std::to_string(a.node);
-  if (a.point != 0) text += "." + std::to_string(a.point);
+  if (a.point != 0) {
+    text += '.';
+    text += std::to_string(a.point);
+  }
   return text;
 }
 

@@ -48,10 +48,10 @@ TEST(RobotAnswers, EachKindOfRequestIsQuorinsAnswerAfterTheQuotedLine) {
   for (const auto& c : cases) {
     RobotBox box;
     box.WriteControl();
-    MsgSpec spec;
-    spec.subject = "A question";
-    spec.text = NetmailText("2:5020/1", "2:5020/2", {c.line});
-    box.Message(2, spec);
+    MsgFields fields;
+    fields.subject = "A question";
+    fields.text = NetmailText("2:5020/1", "2:5020/2", {c.line});
+    box.Message(2, fields);
     RobotResult r = box.Run();
     EXPECT_EQ(r.exitCode, 0) << c.line << "\n" << r.log;
     ASSERT_TRUE(box.Exists("mail/3.msg")) << c.line << "\n" << r.log;
@@ -62,12 +62,12 @@ TEST(RobotAnswers, EachKindOfRequestIsQuorinsAnswerAfterTheQuotedLine) {
 TEST(RobotAnswers, SeveralRequestsInSubjectAndTextMakeOneReplyInTheirOrder) {
   RobotBox box;
   box.WriteControl();
-  MsgSpec spec;
-  spec.subject = "L general";
-  spec.text = NetmailText("2:5020/1", "2:5020/2",
+  MsgFields fields;
+  fields.subject = "L general";
+  fields.text = NetmailText("2:5020/1", "2:5020/2",
                           {"Hello robot, please send:", "  S general hours", "F", "helpful robot?",
                            "S mail netmail", "Thanks, Ann"});
-  box.Message(2, spec);
+  box.Message(2, fields);
   RobotResult r = box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(box.MailNames(), (Lines{"2.msg", "3.msg", "quorin-robot.lock"}));
@@ -83,10 +83,10 @@ TEST(RobotAnswers, NoRequestLineAndHelpAreAnsweredWithTheHelpAndTheCatalogue) {
   for (const char* line : {"Hello, what can you do?", "HELP"}) {
     RobotBox box;
     box.WriteControl();
-    MsgSpec spec;
-    spec.subject = "Hi";
-    spec.text = NetmailText("2:5020/1", "2:5020/2", {line});
-    box.Message(2, spec);
+    MsgFields fields;
+    fields.subject = "Hi";
+    fields.text = NetmailText("2:5020/1", "2:5020/2", {line});
+    box.Message(2, fields);
     RobotResult r = box.Run();
     EXPECT_EQ(r.exitCode, 0) << r.log;
     Lines body = ReadMsg(box.Mail(3)).body;
@@ -108,12 +108,12 @@ TEST(RobotAnswers, NoRequestLineAndHelpAreAnsweredWithTheHelpAndTheCatalogue) {
 TEST(RobotAnswers, TheReplyGoesBackToTheRequesterWithItsKludges) {
   RobotBox box;
   box.WriteControl({"CHARSET CP437 2"}, "ADDRESS 2:5020/2@fidonet");
-  MsgSpec spec;
-  spec.from = "Pat Point";
-  spec.subject = "Re: From a point";
-  spec.origPoint = 5;
-  spec.text = "\x01" "FMPT 5\r" + NetmailText("2:5020/1", "2:5020/2", {"F"}, "2:5020/1.5 2a23f200");
-  box.Message(4, spec);
+  MsgFields fields;
+  fields.from = "Pat Point";
+  fields.subject = "Re: From a point";
+  fields.origPoint = 5;
+  fields.text = "\x01" "FMPT 5\r" + NetmailText("2:5020/1", "2:5020/2", {"F"}, "2:5020/1.5 2a23f200");
+  box.Message(4, fields);
   RobotResult r = box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;
   Msg reply = ReadMsg(box.Mail(5));
@@ -142,9 +142,9 @@ TEST(RobotAnswers, TheReplyGoesBackToTheRequesterWithItsKludges) {
 TEST(RobotAnswers, TheRequestIsMarkedReceivedInPlaceAndASecondRunAnswersNothing) {
   RobotBox box;
   box.WriteControl();
-  MsgSpec spec;
-  spec.text = NetmailText("2:5020/1", "2:5020/2", {"S general hours"});
-  box.Message(2, spec);
+  MsgFields fields;
+  fields.text = NetmailText("2:5020/1", "2:5020/2", {"S general hours"});
+  box.Message(2, fields);
   std::string before = box.Mail(2);
   RobotResult first = box.Run();
   EXPECT_EQ(first.exitCode, 0) << first.log;

@@ -13,10 +13,10 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-MsgSpec Request() {
-  MsgSpec spec;
-  spec.text = NetmailText("2:5020/1", "2:5020/2", {"S general hours"});
-  return spec;
+MsgFields Request() {
+  MsgFields fields;
+  fields.text = NetmailText("2:5020/1", "2:5020/2", {"S general hours"});
+  return fields;
 }
 
 TEST(RobotFailure, AQuorinWithoutBasepathAnswersNothingAndMarksNothing) {

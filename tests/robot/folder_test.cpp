@@ -12,16 +12,16 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-MsgSpec Request(int node = 1) {
-  MsgSpec spec;
-  spec.text = NetmailText("2:5020/" + std::to_string(node), "2:5020/2", {"F"});
-  return spec;
+MsgFields Request(int node = 1) {
+  MsgFields fields;
+  fields.text = NetmailText("2:5020/" + std::to_string(node), "2:5020/2", {"F"});
+  return fields;
 }
 
 TEST(RobotFolder, RepliesTakeNumbersAboveTheHighWaterMarkInOneMsg) {
   RobotBox box;
   box.WriteControl();
-  MsgSpec mark;
+  MsgFields mark;
   mark.from = "CrashMail II";
   mark.to = "All";
   mark.subject = "HighWater mark";
@@ -41,7 +41,7 @@ TEST(RobotFolder, RepliesTakeNumbersAboveTheHighestMessage) {
   box.WriteControl();
   box.Message(2, Request());
   box.Write("mail/900.msg", "not even a message");
-  MsgSpec mark;
+  MsgFields mark;
   mark.replyTo = 5;  // a mark below the highest message changes nothing
   mark.to = "All";
   box.Message(1, mark);
@@ -54,7 +54,7 @@ TEST(RobotFolder, RepliesTakeNumbersAboveTheHighestMessage) {
 TEST(RobotFolder, EachPartAndEachReplyGetsItsOwnNumberInOrder) {
   RobotBox box;
   box.WriteControl({"REPLYSIZE 256"});
-  MsgSpec big = Request(1);
+  MsgFields big = Request(1);
   big.text = NetmailText("2:5020/1", "2:5020/2", {"L general", "S general hours", "F"});
   box.Message(2, big);
   box.Message(3, Request(9));

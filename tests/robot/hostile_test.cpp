@@ -15,11 +15,11 @@ using Lines = std::vector<std::string>;
 TEST(RobotHostile, ShellAndPathWordsReachQuorinAsPlainWords) {
   RobotBox box;
   box.WriteControl();
-  MsgSpec spec;
-  spec.text = NetmailText("2:5020/1", "2:5020/2",
+  MsgFields fields;
+  fields.text = NetmailText("2:5020/1", "2:5020/2",
                           {"S general $(touch pwned)", "L ;touch${IFS}pwned2", "S ../../etc passwd",
                            "S general hours;touch pwned3", "F `touch pwned4`"});
-  box.Message(2, spec);
+  box.Message(2, fields);
   RobotResult r = box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;
   Lines body = ReadMsg(box.Mail(3)).body;
@@ -37,11 +37,11 @@ TEST(RobotHostile, ShellAndPathWordsReachQuorinAsPlainWords) {
 TEST(RobotHostile, NamesAndSubjectsAreCleanedAndCut) {
   RobotBox box;
   box.WriteControl();
-  MsgSpec spec;
-  spec.from = std::string("Eve\x01\x1b[2J\r\nEvil");
-  spec.subject = std::string("Re: re: \x07") + std::string(60, 'q');
-  spec.text = NetmailText("2:5020/1", "2:5020/2", {"F"});
-  box.Message(2, spec);
+  MsgFields fields;
+  fields.from = std::string("Eve\x01\x1b[2J\r\nEvil");
+  fields.subject = std::string("Re: re: \x07") + std::string(60, 'q');
+  fields.text = NetmailText("2:5020/1", "2:5020/2", {"F"});
+  box.Message(2, fields);
   RobotResult r = box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;
   Msg reply = ReadMsg(box.Mail(3));
@@ -56,10 +56,10 @@ TEST(RobotHostile, TenThousandRequestLinesAreAnsweredForTheFirstLimitOnly) {
   box.WriteControl({"REQUESTLIMIT 5"});
   Lines lines;
   for (int i = 0; i < 10000; ++i) lines.push_back("L list" + std::to_string(i));
-  MsgSpec spec;
-  spec.subject = "many";
-  spec.text = NetmailText("2:5020/1", "2:5020/2", lines);
-  box.Message(2, spec);
+  MsgFields fields;
+  fields.subject = "many";
+  fields.text = NetmailText("2:5020/1", "2:5020/2", lines);
+  box.Message(2, fields);
   RobotResult r = box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;
   Lines body = ReadMsg(box.Mail(3)).body;
@@ -78,9 +78,9 @@ TEST(RobotHostile, AHugeAnswerIsSplitIntoAtMostFiftyParts) {
   std::string big;
   for (int i = 0; i < 20000; ++i) big += "line " + std::to_string(i) + " of a long document\r\n";
   box.Write("docs/hours.txt", big);
-  MsgSpec spec;
-  spec.text = NetmailText("2:5020/1", "2:5020/2", {"S general hours"});
-  box.Message(2, spec);
+  MsgFields fields;
+  fields.text = NetmailText("2:5020/1", "2:5020/2", {"S general hours"});
+  box.Message(2, fields);
   RobotResult r = box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;
   EXPECT_TRUE(box.Exists("mail/52.msg"));
@@ -103,9 +103,9 @@ TEST(RobotHostile, AnAnswerCannotEndTheTextOrPoseAsAKludge) {
   RobotBox box;
   box.WriteControl();
   box.Write("docs/hours.txt", std::string("\x01" "MSGID: 1:1/1 00000001\r\nbefore\0after\r\n", 37));
-  MsgSpec spec;
-  spec.text = NetmailText("2:5020/1", "2:5020/2", {"S general hours"});
-  box.Message(2, spec);
+  MsgFields fields;
+  fields.text = NetmailText("2:5020/1", "2:5020/2", {"S general hours"});
+  box.Message(2, fields);
   RobotResult r = box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;
   Msg reply = ReadMsg(box.Mail(3));

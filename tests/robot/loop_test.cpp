@@ -25,12 +25,12 @@ TEST(RobotLoops, MailFromARobotNameOrReplyingToThisRobotIsMarkedNotAnswered) {
   for (const auto& c : cases) {
     RobotBox box;
     box.WriteControl({"ROBOTNAME FAQ", "ROBOTNAME Files Robot"});
-    MsgSpec spec;
-    spec.from = c.from;
+    MsgFields fields;
+    fields.from = c.from;
     std::string text = NetmailText("2:5020/1", "2:5020/2", {"F"});
     if (*c.reply) text = "\x01" "REPLY: " + std::string(c.reply) + "\r" + text;
-    spec.text = text;
-    box.Message(2, spec);
+    fields.text = text;
+    box.Message(2, fields);
     RobotResult r = box.Run();
     EXPECT_EQ(r.exitCode, 0) << c.what;
     EXPECT_EQ(CountLines(r.log, "2.msg: " + std::string(c.from) +
@@ -45,9 +45,9 @@ TEST(RobotLoops, MailFromARobotNameOrReplyingToThisRobotIsMarkedNotAnswered) {
 TEST(RobotLoops, AReplyToAnotherSystemsMessageIsAnswered) {
   RobotBox box;
   box.WriteControl();
-  MsgSpec spec;
-  spec.text = "\x01" "REPLY: 2:5020/22 12345678\r" + NetmailText("2:5020/1", "2:5020/2", {"F"});
-  box.Message(2, spec);
+  MsgFields fields;
+  fields.text = "\x01" "REPLY: 2:5020/22 12345678\r" + NetmailText("2:5020/1", "2:5020/2", {"F"});
+  box.Message(2, fields);
   RobotResult r = box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;
   EXPECT_TRUE(box.Exists("mail/3.msg"));
@@ -57,12 +57,12 @@ TEST(RobotLoops, TenMessagesFromOneAddressAreAnsweredInARunTheRestWait) {
   RobotBox box;
   box.WriteControl();
   for (int i = 0; i < 20; ++i) {
-    MsgSpec spec;
-    spec.subject = "flood " + std::to_string(i);
-    spec.text = NetmailText("2:5020/1", "2:5020/2", {"F"});
-    box.Message(static_cast<uint32_t>(i + 2), spec);
+    MsgFields fields;
+    fields.subject = "flood " + std::to_string(i);
+    fields.text = NetmailText("2:5020/1", "2:5020/2", {"F"});
+    box.Message(static_cast<uint32_t>(i + 2), fields);
   }
-  MsgSpec other;
+  MsgFields other;
   other.from = "Bob";
   // A point of the same node is another address.
   other.text = "\x01" "FMPT 3\r" + NetmailText("2:5020/1", "2:5020/2", {"F"});

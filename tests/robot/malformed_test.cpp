@@ -12,10 +12,10 @@
 
 namespace {
 
-MsgSpec Request() {
-  MsgSpec spec;
-  spec.text = NetmailText("2:5020/1", "2:5020/2", {"F"});
-  return spec;
+MsgFields Request() {
+  MsgFields fields;
+  fields.text = NetmailText("2:5020/1", "2:5020/2", {"F"});
+  return fields;
 }
 
 std::string Good() { return MsgBytes(Request()); }
@@ -49,7 +49,7 @@ TEST(RobotMalformed, EachKindIsSkippedLoggedOnceAndLeftAsItWas) {
     RobotBox box;
     box.WriteControl();
     box.Write("mail/2.msg", c.bytes);
-    MsgSpec other = Request();
+    MsgFields other = Request();
     other.text = NetmailText("2:5021/1", "2:5020/2", {"F"});
     box.Message(3, other);
     RobotResult r = box.Run();
@@ -69,7 +69,7 @@ TEST(RobotMalformed, FoldersLinksAndFifosNamedLikeMessagesAreNotOpened) {
   box.Write("target", Good());
   std::filesystem::create_symlink(box.Path("target"), box.Path("mail/3.msg"));
   ASSERT_EQ(mkfifo(box.Path("mail/4.msg").c_str(), 0600), 0);
-  MsgSpec other = Request();
+  MsgFields other = Request();
   box.Message(5, other);
   RobotResult r = box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;

@@ -50,7 +50,7 @@ const char* const kCatalogue[] = {
 
 }  // namespace
 
-std::string MsgBytes(const MsgSpec& s) {
+std::string MsgBytes(const MsgFields& s) {
   std::string b(190, '\0');
   PutString(b, 0, 36, s.from);
   PutString(b, 36, 36, s.to);
@@ -164,8 +164,8 @@ void RobotBox::WriteControl(const std::vector<std::string>& extraSettings,
 
 void RobotBox::WriteControlText(const std::string& text) const { Write("quorin.Ctl", text); }
 
-void RobotBox::Message(uint32_t number, const MsgSpec& spec) const {
-  Write("mail/" + std::to_string(number) + ".msg", MsgBytes(spec));
+void RobotBox::Message(uint32_t number, const MsgFields& fields) const {
+  Write("mail/" + std::to_string(number) + ".msg", MsgBytes(fields));
 }
 
 std::vector<std::string> RobotBox::MailNames() const {

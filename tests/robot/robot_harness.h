@@ -10,7 +10,7 @@
 #include <vector>
 
 // A message as a test writes it: the header fields at their offsets, then the text and a NUL.
-struct MsgSpec {
+struct MsgFields {
   std::string from = "Ann User";
   std::string to = "FAQ";
   std::string subject = "Questions";
@@ -22,8 +22,8 @@ struct MsgSpec {
   std::string text;             // kludges and lines, CR-ended; no NUL (the harness adds one)
 };
 
-// The 190-byte header and the text of a spec, with the closing NUL.
-std::string MsgBytes(const MsgSpec& spec);
+// The 190-byte header and the text of a fields, with the closing NUL.
+std::string MsgBytes(const MsgFields& fields);
 // The usual INTL and MSGID kludges of a message from orig to dest, then the lines.
 std::string NetmailText(const std::string& orig, const std::string& dest,
                         const std::vector<std::string>& lines, const std::string& msgid = "");
@@ -65,7 +65,7 @@ class RobotBox {
   void WriteControl(const std::vector<std::string>& extraSettings = {},
                     const std::string& address = "ADDRESS 2:5020/2") const;
   void WriteControlText(const std::string& text) const;
-  void Message(uint32_t number, const MsgSpec& spec) const;
+  void Message(uint32_t number, const MsgFields& fields) const;
   std::string Mail(uint32_t number) const { return Read("mail/" + std::to_string(number) + ".msg"); }
   // The names in mail/, sorted.
   std::vector<std::string> MailNames() const;

@@ -17,13 +17,13 @@ namespace {
 // Requests from `count` different nodes (the flood guard counts per address), numbered from 2.
 void WriteRequests(const RobotBox& box, int count) {
   for (int i = 0; i < count; ++i) {
-    MsgSpec spec;
-    spec.from = "User " + std::to_string(i);
-    spec.subject = "request " + std::to_string(i);
+    MsgFields fields;
+    fields.from = "User " + std::to_string(i);
+    fields.subject = "request " + std::to_string(i);
     std::string origin = "2:5021/" + std::to_string(i + 1);
-    spec.text = NetmailText(origin, "2:5020/2", {"S general hours"},
+    fields.text = NetmailText(origin, "2:5020/2", {"S general hours"},
                             origin + " " + std::to_string(10000000 + i));
-    box.Message(static_cast<uint32_t>(i + 2), spec);
+    box.Message(static_cast<uint32_t>(i + 2), fields);
   }
 }
 

@@ -9,48 +9,48 @@
 
 namespace {
 
-MsgSpec Request(const std::string& line = "F") {
-  MsgSpec spec;
-  spec.text = NetmailText("2:5020/1", "2:5020/2", {line});
-  return spec;
+MsgFields Request(const std::string& line = "F") {
+  MsgFields fields;
+  fields.text = NetmailText("2:5020/1", "2:5020/2", {line});
+  return fields;
 }
 
 TEST(RobotSelection, MessagesThatAreNoNewRequestsForThisRobotAreLeftAlone) {
   struct Case {
     const char* what;
-    MsgSpec spec;
+    MsgFields fields;
   };
   std::vector<Case> cases;
-  MsgSpec sysop = Request();
+  MsgFields sysop = Request();
   sysop.to = "Sysop";
   cases.push_back({"to another name", sysop});
-  MsgSpec prefix = Request();
+  MsgFields prefix = Request();
   prefix.to = "FAQS";
   cases.push_back({"to a longer name", prefix});
-  MsgSpec elsewhere = Request();
+  MsgFields elsewhere = Request();
   elsewhere.text = NetmailText("2:5020/1", "2:5020/3", {"F"});
   cases.push_back({"to another node by INTL", elsewhere});
-  MsgSpec zone = Request();
+  MsgFields zone = Request();
   zone.text = NetmailText("2:5020/1", "1:5020/2", {"F"});
   cases.push_back({"to another zone by INTL", zone});
-  MsgSpec point = Request();
+  MsgFields point = Request();
   point.text = "\x01" "TOPT 7\r" + NetmailText("2:5020/1", "2:5020/2", {"F"});
   cases.push_back({"to a point of the robot's node", point});
-  MsgSpec header = Request();
+  MsgFields header = Request();
   header.text = "F\r";
   header.destNode = 9;
   cases.push_back({"to another node by the header, no INTL", header});
-  MsgSpec received = Request();
+  MsgFields received = Request();
   received.attribute |= 0x0004;
   cases.push_back({"Received", received});
-  MsgSpec local = Request();
+  MsgFields local = Request();
   local.attribute = 0x0101;
   cases.push_back({"Local (written here)", local});
 
   for (const Case& c : cases) {
     RobotBox box;
     box.WriteControl();
-    box.Message(2, c.spec);
+    box.Message(2, c.fields);
     std::string before = box.Mail(2);
     RobotResult r = box.Run();
     EXPECT_EQ(r.exitCode, 0) << c.what << "\n" << r.log;
@@ -64,36 +64,36 @@ TEST(RobotSelection, NamesAndAddressesThatDoMatch) {
   struct Case {
     const char* what;
     std::vector<std::string> settings;
-    MsgSpec spec;
+    MsgFields fields;
     const char* replyFrom;
   };
   std::vector<Case> cases;
-  MsgSpec lower = Request();
+  MsgFields lower = Request();
   lower.to = "faq";
   cases.push_back({"the name in another case", {}, lower, "FAQ"});
-  MsgSpec padded = Request();
+  MsgFields padded = Request();
   padded.to = "FAQ ";
   cases.push_back({"the name with a trailing blank", {}, padded, "FAQ"});
-  MsgSpec second = Request();
+  MsgFields second = Request();
   second.to = "FILES ROBOT";
   cases.push_back({"the second ROBOTNAME", {"ROBOTNAME Faq", "ROBOTNAME Files Robot"}, second,
                    "Files Robot"});
-  MsgSpec noIntl = Request();
+  MsgFields noIntl = Request();
   noIntl.text = "F\r";
   cases.push_back({"the header's address, no INTL", {}, noIntl, "FAQ"});
-  MsgSpec zoneZero = Request();
+  MsgFields zoneZero = Request();
   zoneZero.text = "F\r";
   zoneZero.destZone = 0;
   zoneZero.origZone = 0;
   cases.push_back({"a header with zones of 0", {}, zoneZero, "FAQ"});
-  MsgSpec headerPoint = Request();
+  MsgFields headerPoint = Request();
   headerPoint.destPoint = 3;  // the header's point counts for nothing beside INTL
   cases.push_back({"INTL beside a header point", {}, headerPoint, "FAQ"});
 
   for (const Case& c : cases) {
     RobotBox box;
     box.WriteControl(c.settings);
-    box.Message(2, c.spec);
+    box.Message(2, c.fields);
     RobotResult r = box.Run();
     EXPECT_EQ(r.exitCode, 0) << c.what << "\n" << r.log;
     ASSERT_TRUE(box.Exists("mail/3.msg")) << c.what << "\n" << r.log;
@@ -105,10 +105,10 @@ TEST(RobotSelection, NamesAndAddressesThatDoMatch) {
 TEST(RobotSelection, ARobotAtAPointAnswersWhatIsSentToThatPoint) {
   RobotBox box;
   box.WriteControl({}, "ADDRESS 2:5020/2.7");
-  MsgSpec spec = Request();
-  spec.text = "\x01" "TOPT 7\r" + NetmailText("2:5020/1", "2:5020/2", {"F"});
-  box.Message(2, spec);
-  MsgSpec node = Request();
+  MsgFields fields = Request();
+  fields.text = "\x01" "TOPT 7\r" + NetmailText("2:5020/1", "2:5020/2", {"F"});
+  box.Message(2, fields);
+  MsgFields node = Request();
   box.Message(3, node);  // to 2:5020/2 itself: not the robot's
   RobotResult r = box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;
@@ -124,12 +124,12 @@ TEST(RobotSelection, MessagesAreAnsweredInIncreasingNumberWhateverTheirNames) {
   RobotBox box;
   box.WriteControl();
   for (int n : {10, 9, 100}) {
-    MsgSpec spec = Request();
-    spec.subject = "number " + std::to_string(n);
-    spec.text = NetmailText("2:5021/" + std::to_string(n), "2:5020/2", {"F"});
-    box.Message(static_cast<uint32_t>(n), spec);
+    MsgFields fields = Request();
+    fields.subject = "number " + std::to_string(n);
+    fields.text = NetmailText("2:5021/" + std::to_string(n), "2:5020/2", {"F"});
+    box.Message(static_cast<uint32_t>(n), fields);
   }
-  MsgSpec upper = Request();
+  MsgFields upper = Request();
   upper.subject = "upper case";
   upper.text = NetmailText("2:5021/50", "2:5020/2", {"F"});
   box.Write("mail/50.MSG", MsgBytes(upper));

@@ -31,7 +31,9 @@ int main(int argc, char** argv) {
   // Nothing to do, unless the one argument asks what this program is.
   if (ArgumentCount() < 2) {
     if (ArgumentCount() == 1) ShowUsageOrVersion(Argument(1));
-    EndRun(0);
+    // A usage or version that could not be written out is no answer.
+    CloseFile(StandardOutput);
+    EndRun(TransferFailed ? 1 : 0);
   }
   ReadSettings();
 

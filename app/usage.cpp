@@ -26,7 +26,7 @@ void ShowUsageOrVersion(const ShortText& word) {
     ShortText control = ControlFileName(ProgramPath());
     WriteText(StandardOutput, MakeText("control file: "));
     if (control.length > 0 && control.chars[0] == '\0') {
-      Line("none (the program cannot tell where its own file is)");
+      Line("none (the program's own path is unknown, or too long to name it beside)");
     } else {
       WriteLine(StandardOutput, control);
     }

@@ -1,5 +1,6 @@
 // The entry of the real program: the argument count, the command letter, the destination file,
 // the failures that end a run before any answer and the order in which they are checked.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/harness.h"
@@ -84,6 +86,21 @@ TEST(Entry, HelpAndVersionAsTheOnlyArgument) {
     EXPECT_EQ(r.exitCode, args.size() < 2 ? 0 : 1);
     EXPECT_EQ(box.Read("dest"), kUntouched);
   }
+}
+
+TEST(Entry, HelpOrVersionThatCannotBeWrittenOutFails) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  Sandbox box;
+  int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  for (const auto& [word, code] : {std::pair{"--help", 1}, {"--version", 1}, {"-h", 0}}) {
+    SCOPED_TRACE(word);
+    BackgroundOptions options;
+    options.standardOutput = full;
+    Background run(box, {word}, options);
+    EXPECT_EQ(run.Wait().exitCode, code);
+  }
+  close(full);
 }
 
 TEST(Entry, NoControlFileIsReportedWhateverTheArguments) {

@@ -3,6 +3,7 @@
 // tail holds 127 characters, and the dos rule that keeps 79 characters of a name is its own.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "core/profile.h"
@@ -48,6 +49,40 @@ TEST(LongNames, DocumentPathLongerThan255IsLostInSpace) {
   // The same file, named so that the path fits, is sent.
   EXPECT_EQ(Ask(box, {"S", "-S", "a", "-C", "short"}).dest,
             CrLf({"SHORT: Short", "--------------------", "wrong file"}));
+}
+
+TEST(LongNames, ControlFileNameLongerThan255OpensNothing) {
+  if (kFolderKeep < 255) GTEST_SKIP() << "the dos profile keeps 67 characters of the folder";
+  Sandbox box;
+  // A program path of exactly 255 characters: the first 255 characters of its control file's
+  // name are the program itself. The control file of the full name exists, and is not read
+  // either, since the name does not fit.
+  const std::string prefix = box.folder() + "/";
+  const std::string sub = std::string(255 - prefix.size() - std::string("/quorin").size(), 'p');
+  box.MakeFolder(sub);
+  const std::string program = prefix + sub + "/quorin";
+  ASSERT_EQ(program.size(), 255u);
+  std::filesystem::copy_file(box.program(), program);
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  box.Write(sub + "/quorin.Ctl", CrLf({"MAILPATH " + prefix, "BASEPATH " + prefix, "[a] List A"}));
+  box.Write("dest", "");
+  RunOptions options;
+  options.program = program.c_str();
+  RunResult r = box.Run({"F", "dest"}, options);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.output, "Can't open .CTL-file!\r\n");
+  EXPECT_EQ(box.Read("dest"), "");
+  // Four characters shorter, the control file's name fits, and the same program reads it.
+  const std::string fits = sub.substr(4);
+  const std::string shorter = prefix + fits + "/quorin";
+  box.MakeFolder(fits);
+  std::filesystem::copy_file(box.program(), shorter);
+  std::filesystem::permissions(shorter, std::filesystem::perms::owner_all);
+  box.Write(fits + "/quorin.Ctl", CrLf({"MAILPATH " + prefix, "BASEPATH " + prefix, "[a] List A"}));
+  options.program = shorter.c_str();
+  r = box.Run({"F", "dest"}, options);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(box.Read("dest"), "[A] List A\r\n");
 }
 
 }  // namespace

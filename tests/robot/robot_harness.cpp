@@ -194,6 +194,8 @@ pid_t RobotBox::Start(const std::vector<std::string>& args) const {
     int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (o < 0 || e < 0 || chdir(folder_.c_str()) != 0) _exit(126);
+    // The robot's private folder goes with the sandbox, also after a run that was killed.
+    setenv("TMPDIR", folder_.c_str(), 1);
     dup2(o, 1);
     dup2(e, 2);
     execv(program.c_str(), argv.data());

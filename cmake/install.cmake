@@ -55,46 +55,33 @@ else()
   install(FILES doc/quorin.1 DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 endif()
 
-# quorin-check lies beside quorin, so that without an argument it checks quorin's control file.
+# A companion program lies beside quorin with its manual page: quorin-check checks quorin's
+# control file when given no argument, quorin-robot runs that quorin and reads its control file.
 set(quorin_linked_programs "")
-if(TARGET quorin-check)
-  install(TARGETS quorin-check RUNTIME DESTINATION "${QUORIN_INSTALL_PROGRAMDIR}")
-  list(APPEND quorin_linked_programs quorin-check)
+function(quorin_install_companion program)
+  if(NOT TARGET ${program})
+    return()
+  endif()
+  install(TARGETS ${program} RUNTIME DESTINATION "${QUORIN_INSTALL_PROGRAMDIR}")
+  set(quorin_linked_programs ${quorin_linked_programs} ${program} PARENT_SCOPE)
   if(QUORIN_GZIP)
     add_custom_command(
-      OUTPUT "${quorin_packaging_out}/quorin-check.1.gz"
-      COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/doc/quorin-check.1" quorin-check.1
-      COMMAND "${QUORIN_GZIP}" -9 -n -f quorin-check.1
-      DEPENDS "${PROJECT_SOURCE_DIR}/doc/quorin-check.1"
+      OUTPUT "${quorin_packaging_out}/${program}.1.gz"
+      COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/doc/${program}.1" ${program}.1
+      COMMAND "${QUORIN_GZIP}" -9 -n -f ${program}.1
+      DEPENDS "${PROJECT_SOURCE_DIR}/doc/${program}.1"
       WORKING_DIRECTORY "${quorin_packaging_out}"
       VERBATIM)
-    add_custom_target(quorin_check_manual ALL DEPENDS "${quorin_packaging_out}/quorin-check.1.gz")
-    install(FILES "${quorin_packaging_out}/quorin-check.1.gz"
+    string(REPLACE "-" "_" manual_target "${program}_manual")
+    add_custom_target(${manual_target} ALL DEPENDS "${quorin_packaging_out}/${program}.1.gz")
+    install(FILES "${quorin_packaging_out}/${program}.1.gz"
             DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
   else()
-    install(FILES doc/quorin-check.1 DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+    install(FILES doc/${program}.1 DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
   endif()
-endif()
-
-# quorin-robot lies beside quorin too: it runs that quorin and reads its control file.
-if(TARGET quorin-robot)
-  install(TARGETS quorin-robot RUNTIME DESTINATION "${QUORIN_INSTALL_PROGRAMDIR}")
-  list(APPEND quorin_linked_programs quorin-robot)
-  if(QUORIN_GZIP)
-    add_custom_command(
-      OUTPUT "${quorin_packaging_out}/quorin-robot.1.gz"
-      COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/doc/quorin-robot.1" quorin-robot.1
-      COMMAND "${QUORIN_GZIP}" -9 -n -f quorin-robot.1
-      DEPENDS "${PROJECT_SOURCE_DIR}/doc/quorin-robot.1"
-      WORKING_DIRECTORY "${quorin_packaging_out}"
-      VERBATIM)
-    add_custom_target(quorin_robot_manual ALL DEPENDS "${quorin_packaging_out}/quorin-robot.1.gz")
-    install(FILES "${quorin_packaging_out}/quorin-robot.1.gz"
-            DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
-  else()
-    install(FILES doc/quorin-robot.1 DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
-  endif()
-endif()
+endfunction()
+quorin_install_companion(quorin-check)
+quorin_install_companion(quorin-robot)
 
 install(FILES packaging/copyright README.md DESTINATION "${QUORIN_DOCDIR}")
 install(FILES packaging/lintian-overrides DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides"

@@ -134,14 +134,21 @@ void RobotReleaseLock(RobotLock& lock) {
   lock.handle = -1;
 }
 
-FileRead RobotReadFile(const std::string& path, size_t limit) {
-  FileRead result;
+// Opens a stored message for reading without following a link or waiting on a FIFO; a link
+// is no file of the folder's.
+static int OpenToRead(const std::string& path, FileRead& result) {
   int handle = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (handle < 0) {
     result.error = errno;
     if (errno == ELOOP) result.notAFile = true;
-    return result;
   }
+  return handle;
+}
+
+FileRead RobotReadFile(const std::string& path, size_t limit) {
+  FileRead result;
+  int handle = OpenToRead(path, result);
+  if (handle < 0) return result;
   struct stat info;
   if (fstat(handle, &info) != 0) {
     result.error = errno;
@@ -173,12 +180,8 @@ FileRead RobotReadFile(const std::string& path, size_t limit) {
 
 FileRead RobotReadHead(const std::string& path, size_t limit) {
   FileRead result;
-  int handle = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (handle < 0) {
-    result.error = errno;
-    if (errno == ELOOP) result.notAFile = true;
-    return result;
-  }
+  int handle = OpenToRead(path, result);
+  if (handle < 0) return result;
   result.bytes.resize(limit);
   size_t done = 0;
   while (done < limit) {

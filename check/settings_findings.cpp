@@ -95,8 +95,10 @@ void CheckFolder(CheckState& state, const ControlLine& line, const char* key,
                      "it; write an absolute path");
     return;
   }
-  size_t slash = path.rfind('/');
-  std::string folder = path.substr(0, slash + 1);
+  // A document's name is joined to BASEPATH as written, so its folder ends at the last "/";
+  // the robot reads MAILPATH as a folder, with or without the closing "/".
+  std::string folder = isBase ? path.substr(0, path.rfind('/') + 1)
+                              : (path.back() == '/' ? path : path + "/");
   FolderState found = LookUpFolder(folder);
   if (found == FolderState::kFolder) return;
   std::string what = found == FolderState::kNotAFolder ? " is not a folder" : " does not exist";
@@ -179,7 +181,8 @@ void OtherLine(CheckState& state, const ControlLine& line) {
   bool mark = key.length >= 3 && memcmp(key.chars, "\xEF\xBB\xBF", 3) == 0;
   for (const char* name : {"ADDRESS", "MAILPATH", "BASEPATH"}) {
     int at = FindText(MakeText(name), key);
-    if (at > 1 && !(mark && at == 4)) {
+    // Behind a byte-order mark the key is hidden already, which line 1's finding says.
+    if (at > 1 && !mark) {
       state.Report(line.number, Severity::kWarning,
                    std::string("this line holds ") + name + " after other text: quorin "
                    "passes over it, since a key must come first on its line (only \";\" "

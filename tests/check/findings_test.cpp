@@ -145,6 +145,13 @@ std::vector<Case> Cases() {
         "reads it; the robot needs it)"},
        0,
        Consequence{{"F", "dest"}, "[A] List A\r\n"}},
+      {"MAILPATH folder without its closing slash that does not exist",
+       Ctl({"MAILPATH {D}/nomail", kBase, kList, kTopic}),
+       {},
+       {"quorin.Ctl:1: note: the mail folder \"{D}/nomail/\" does not exist (quorin never "
+        "reads it; the robot needs it)"},
+       0,
+       std::nullopt},
       {"character after the key dropped",
        Ctl({kMail, "BASEPATH{D}/docs/", kList, kTopic}),
        {},
@@ -301,6 +308,18 @@ std::vector<Case> Cases() {
                    "[A] List A\r\n" + std::string(254, 'T') + ":\r\n"}},
       {"byte-order mark that hides a key",
        "\xEF\xBB\xBF" + Ctl({kMail, kBase, kList, kTopic}),
+       {},
+       {"quorin.Ctl:1: error: the file begins with a UTF-8 byte-order mark, which hides the key "
+        "MAILPATH of this line: quorin passes over the line; save the file without the mark",
+        "quorin.Ctl:3: warning: a heading before the settings are complete: the settings reader "
+        "passes over it, so this list is not in the catalogue; complete MAILPATH and BASEPATH "
+        "first",
+        "quorin.Ctl:4: error: the file ends without MAILPATH: quorin stops with \"Missing "
+        "parameters\""},
+       1,
+       Consequence{{"F", "dest"}, "", "Missing parameters\r\n", 1}},
+      {"byte-order mark and blanks before a key",
+       "\xEF\xBB\xBF  " + Ctl({kMail, kBase, kList, kTopic}),
        {},
        {"quorin.Ctl:1: error: the file begins with a UTF-8 byte-order mark, which hides the key "
         "MAILPATH of this line: quorin passes over the line; save the file without the mark",

@@ -61,5 +61,6 @@ BatchResult NextBatch(const FolderLister& list, const std::optional<MessageEntry
 }
 
 uint32_t FirstFreeNumber(uint32_t highest, uint32_t highWaterMark) {
-  return std::max(highest, highWaterMark) + 1;
+  // 1.msg is the tosser's place for its mark, which it never exports.
+  return std::max({highest, highWaterMark, uint32_t{1}}) + 1;
 }

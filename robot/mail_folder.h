@@ -52,5 +52,5 @@ BatchResult NextBatch(const FolderLister& list, const std::optional<MessageEntry
                       uint32_t ceiling, size_t batchSize, const MessageFilter& keep);
 
 // The first number a new message may take: above every existing number and above the
-// high-water mark of the tosser's scan.
+// high-water mark of the tosser's scan, and never 1.
 uint32_t FirstFreeNumber(uint32_t highest, uint32_t highWaterMark);

@@ -118,7 +118,8 @@ TEST(MessageOrder, OnlyWhatTheFilterKeepsIsHeldAndEachIsAskedAboutOnceAPass) {
 }
 
 TEST(FreeNumbers, AboveTheHighestAndAboveTheHighWaterMark) {
-  EXPECT_EQ(FirstFreeNumber(0, 0), 1u);
+  EXPECT_EQ(FirstFreeNumber(0, 0), 2u);
+  EXPECT_EQ(FirstFreeNumber(1, 0), 2u);
   EXPECT_EQ(FirstFreeNumber(4, 0), 5u);
   EXPECT_EQ(FirstFreeNumber(4, 9), 10u);
   EXPECT_EQ(FirstFreeNumber(12, 9), 13u);

@@ -212,35 +212,37 @@ bool RobotRun::IsNewRequest(const MessageHeader& h) const {
 void RobotRun::Skip(const std::string& name, const std::string& why) {
   // A later pass over a large folder may come across the same file again.
   if (!skippedNames_.insert(name).second) return;
-  Log(name + ": skipped: " + why);
+  Note(name + ": skipped: " + why);
   ++skipped_;
 }
 
 bool RobotRun::Examine(const MessageEntry& entry) {
+  // A wrong file stays in the batch, so that its log line comes in its number's turn.
   std::string name(entry.Name());
-  if (!entry.maybeFile) {
-    Skip(name, "not a plain file (a folder, a link or a device)");
-    return false;
+  if (skippedNames_.count(name) != 0) return false;
+  std::string flaw;
+  FileRead head;
+  if (entry.maybeFile) head = RobotReadHead(folder_ + name, kHeaderSize);
+  if (!entry.maybeFile || head.notAFile) {
+    flaw = "not a plain file (a folder, a link or a device)";
+  } else if (head.error != 0) {
+    flaw = "cannot be read: " + ErrorText(head.error);
+  } else {
+    HeaderResult h = ParseHeader(head.bytes);
+    if (h.flaw == nullptr) return IsNewRequest(h.header);
+    flaw = h.flaw;
   }
-  FileRead head = RobotReadHead(folder_ + name, kHeaderSize);
-  if (head.notAFile) {
-    Skip(name, "not a plain file (a folder, a link or a device)");
-    return false;
-  }
-  if (head.error != 0) {
-    Skip(name, "cannot be read: " + ErrorText(head.error));
-    return false;
-  }
-  HeaderResult h = ParseHeader(head.bytes);
-  if (h.flaw != nullptr) {
-    Skip(name, h.flaw);
-    return false;
-  }
-  return IsNewRequest(h.header);
+  flawOf_[name] = flaw;
+  return true;
 }
 
 void RobotRun::Handle(const MessageEntry& entry) {
   const std::string label(entry.Name());
+  if (auto found = flawOf_.find(label); found != flawOf_.end()) {
+    Skip(label, found->second);
+    flawOf_.erase(found);
+    return;
+  }
   std::string path = folder_ + label;
   FileRead whole = RobotReadFile(path, kHeaderSize + kMaxTextSize + 1);
   if (whole.error != 0 || whole.notAFile) {

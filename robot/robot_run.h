@@ -106,5 +106,7 @@ class RobotRun {
   uint32_t serial_ = 0;
   std::map<FtnAddress, int> answeredFrom_;
   std::set<std::string> skippedNames_;
+  // Why a file the folder pass found wrong is skipped; logged when its turn comes.
+  std::map<std::string, std::string> flawOf_;
   long scanned_ = 0, answered_ = 0, replies_ = 0, skipped_ = 0, waiting_ = 0, failures_ = 0;
 };

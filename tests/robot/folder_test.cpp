@@ -51,6 +51,15 @@ TEST(RobotFolder, RepliesTakeNumbersAboveTheHighestMessage) {
   EXPECT_EQ(box.Read("mail/900.msg"), "not even a message");
 }
 
+TEST(RobotFolder, AReplyIsNeverNumberedOneWhichTheTosserNeverExports) {
+  RobotBox box;
+  box.WriteControl();
+  box.Message(0, Request());
+  RobotResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(box.MailNames(), (Names{"0.msg", "2.msg", "quorin-robot.lock"})) << r.log;
+}
+
 TEST(RobotFolder, EachPartAndEachReplyGetsItsOwnNumberInOrder) {
   RobotBox box;
   box.WriteControl({"REPLYSIZE 256"});

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,29 @@ TEST(RobotMalformed, FoldersLinksAndFifosNamedLikeMessagesAreNotOpened) {
   EXPECT_EQ(box.Read("target"), Good());  // the link's target was not marked
   EXPECT_TRUE(std::filesystem::is_symlink(box.Path("mail/3.msg")));
   EXPECT_TRUE(box.Exists("mail/6.msg"));
+}
+
+TEST(RobotMalformed, SkippedFilesAreLoggedInTheirNumbersTurn) {
+  RobotBox box;
+  box.WriteControl();
+  box.Message(2, Request());
+  box.Write("mail/3.msg", "short");
+  std::string noTextNul = Good();
+  noTextNul.pop_back();
+  box.Write("mail/4.msg", noTextNul);
+  box.Message(5, Request());
+  RobotResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  std::vector<std::string> named;
+  std::istringstream lines(r.log);
+  for (std::string line; std::getline(lines, line);) {
+    const std::string prefix = "quorin-robot: ";
+    size_t end = line.find(".msg: ");
+    if (line.rfind(prefix, 0) == 0 && end != std::string::npos) {
+      named.push_back(line.substr(prefix.size(), end - prefix.size()));
+    }
+  }
+  EXPECT_EQ(named, (std::vector<std::string>{"2", "3", "4", "5"})) << r.log;
 }
 
 TEST(RobotMalformed, AnUnreadableFileIsSkipped) {

@@ -19,7 +19,16 @@ add_custom_command(
           "${PROJECT_SOURCE_DIR}/examples/quorin.Ctl"
           "${PROJECT_SOURCE_DIR}/packaging/windows-sample.cmake"
   VERBATIM)
-set(quorin_windows_files "${quorin_windows_out}/QUORIN.CTL")
+file(GLOB quorin_example_documents "${PROJECT_SOURCE_DIR}/examples/docs/*")
+add_custom_command(
+  OUTPUT "${quorin_windows_out}/DOCS.stamp"
+  COMMAND "${CMAKE_COMMAND}" -Dquorin_docs=${PROJECT_SOURCE_DIR}/examples/docs
+          -Dquorin_out=${quorin_windows_out}/DOCS
+          -P "${PROJECT_SOURCE_DIR}/packaging/windows-docs.cmake"
+  COMMAND "${CMAKE_COMMAND}" -E touch "${quorin_windows_out}/DOCS.stamp"
+  DEPENDS ${quorin_example_documents} "${PROJECT_SOURCE_DIR}/packaging/windows-docs.cmake"
+  VERBATIM)
+set(quorin_windows_files "${quorin_windows_out}/QUORIN.CTL" "${quorin_windows_out}/DOCS.stamp")
 
 # The manual as text without the overstrikes of bold and underline, with CR LF line ends.
 find_program(QUORIN_MANDOC mandoc)
@@ -38,7 +47,7 @@ add_custom_target(quorin_windows_package_files ALL DEPENDS ${quorin_windows_file
 
 install(TARGETS quorin RUNTIME DESTINATION .)
 install(FILES "${quorin_windows_out}/QUORIN.CTL" DESTINATION .)
-install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/docs/" DESTINATION DOCS)
+install(DIRECTORY "${quorin_windows_out}/DOCS/" DESTINATION DOCS)
 install(FILES README.md DESTINATION .)
 install(FILES packaging/copyright DESTINATION . RENAME COPYRIGHT.TXT)
 

@@ -17,7 +17,8 @@ inline constexpr int kOpenNameLimit = 79;
 inline constexpr uint32_t kNegativeDecimalLimit = 2147483648u;
 // The command tail holds at most this many characters (0: no limit).
 inline constexpr int kCommandTailLimit = 127;
-// Ctrl-C ends the run with this exit code after writing out standard output.
+// Ctrl-C ends the run at once with kInterruptExitCode. What standard output's buffer holds is
+// not written out: the handler may interrupt a write into that buffer.
 inline constexpr bool kInterruptEndsRun = true;
 #else
 inline constexpr const char* kProfileName = "os2";

@@ -57,6 +57,15 @@ std::string Ctl(const std::vector<std::string>& lines) { return CrLf(lines); }
 const std::string kLost = "A: First\r\n--------------------\r\n* Lost in Space\r\n";
 const Args kSendA = {"S", "{D}/dest", "-S", "a", "-C", "a"};
 
+// A byte-order mark in front of the first key, right before it or with blanks between.
+const std::vector<std::string> kMarkHidesMailPath = {
+    "quorin.Ctl:1: error: the file begins with a UTF-8 byte-order mark, which hides the key "
+    "MAILPATH of this line: quorin passes over the line; save the file without the mark",
+    "quorin.Ctl:3: warning: a heading before the settings are complete: the settings reader "
+    "passes over it, so this list is not in the catalogue; complete MAILPATH and BASEPATH first",
+    "quorin.Ctl:4: error: the file ends without MAILPATH: quorin stops with \"Missing "
+    "parameters\""};
+
 std::vector<Case> Cases() {
   std::string longText(300, 'x');
   std::string longTopic(254, 't');
@@ -309,25 +318,13 @@ std::vector<Case> Cases() {
       {"byte-order mark that hides a key",
        "\xEF\xBB\xBF" + Ctl({kMail, kBase, kList, kTopic}),
        {},
-       {"quorin.Ctl:1: error: the file begins with a UTF-8 byte-order mark, which hides the key "
-        "MAILPATH of this line: quorin passes over the line; save the file without the mark",
-        "quorin.Ctl:3: warning: a heading before the settings are complete: the settings reader "
-        "passes over it, so this list is not in the catalogue; complete MAILPATH and BASEPATH "
-        "first",
-        "quorin.Ctl:4: error: the file ends without MAILPATH: quorin stops with \"Missing "
-        "parameters\""},
+       kMarkHidesMailPath,
        1,
        Consequence{{"F", "dest"}, "", "Missing parameters\r\n", 1}},
       {"byte-order mark and blanks before a key",
        "\xEF\xBB\xBF  " + Ctl({kMail, kBase, kList, kTopic}),
        {},
-       {"quorin.Ctl:1: error: the file begins with a UTF-8 byte-order mark, which hides the key "
-        "MAILPATH of this line: quorin passes over the line; save the file without the mark",
-        "quorin.Ctl:3: warning: a heading before the settings are complete: the settings reader "
-        "passes over it, so this list is not in the catalogue; complete MAILPATH and BASEPATH "
-        "first",
-        "quorin.Ctl:4: error: the file ends without MAILPATH: quorin stops with \"Missing "
-        "parameters\""},
+       kMarkHidesMailPath,
        1,
        Consequence{{"F", "dest"}, "", "Missing parameters\r\n", 1}},
       {"byte-order mark before a comment",

@@ -54,6 +54,16 @@ bool LateSetting(CheckState& state, const ControlLine& line, const ControlLineRe
   return false;
 }
 
+// Requests match a to z without regard to case and every other byte exactly.
+void NonAsciiName(CheckState& state, const ControlLine& line, const char* what,
+                  const ShortText& name) {
+  if (!HasNonAscii(name)) return;
+  state.Report(line.number, Severity::kNote,
+               std::string(what) + " " + Quote(name) + " holds bytes outside ASCII: only "
+               "a to z are matched without regard to case, so a request must write the others "
+               "exactly as here");
+}
+
 void Heading(CheckState& state, const ControlLine& line, const CatalogueLine& entry) {
   ++state.counts.lists;
   ++state.counts.answerLines;
@@ -76,12 +86,7 @@ void Heading(CheckState& state, const ControlLine& line, const CatalogueLine& en
                      "): quorin always finds the first, so the topics of this one are never "
                      "reached");
   }
-  if (HasNonAscii(entry.name)) {
-    state.Report(line.number, Severity::kNote,
-                 "list name " + Quote(name) + " holds bytes outside ASCII: only a to z are "
-                 "matched without regard to case, so a request must write the others exactly "
-                 "as here");
-  }
+  NonAsciiName(state, line, "list name", entry.name);
 }
 
 void BrokenHeading(CheckState& state, const ControlLine& line) {
@@ -118,12 +123,7 @@ void Topic(CheckState& state, const ControlLine& line, const CatalogueLine& entr
                      " characters long: its display line is cut at 255 characters before "
                      "\": \" is complete, so the description is lost");
   }
-  if (HasNonAscii(entry.name)) {
-    state.Report(line.number, Severity::kNote,
-                 "topic " + Quote(topic) + " holds bytes outside ASCII: only a to z are "
-                 "matched without regard to case, so a request must write the others exactly "
-                 "as here");
-  }
+  NonAsciiName(state, line, "topic", entry.name);
   if (entry.file.length == 0) {
     state.Report(line.number, Severity::kError,
                  "topic " + Quote(topic) + " has no file name: quorin answers it with "

@@ -19,6 +19,13 @@ MsgFields Request() {
   return fields;
 }
 
+// A script that stands in for quorin at `name`, with a copy of quorin's control file beside it.
+void WriteStandIn(const RobotBox& box, const std::string& name, const std::string& script) {
+  box.Write(name, script);
+  chmod(box.Path(name).c_str(), 0755);
+  box.Write(name + ".Ctl", box.Read("quorin.Ctl"));
+}
+
 TEST(RobotFailure, AQuorinWithoutBasepathAnswersNothingAndMarksNothing) {
   // The robot reads the settings of the quorin it runs: here the one under other/.
   RobotBox box;
@@ -39,9 +46,7 @@ TEST(RobotFailure, AQuorinThatFailsLeavesTheRequestForTheNextRun) {
   RobotBox box;
   box.WriteControl();
   // A quorin that reads the same settings but fails as a broken installation would.
-  box.Write("failing", "#!/bin/sh\necho 'I/O error'\nexit 1\n");
-  chmod(box.Path("failing").c_str(), 0755);
-  box.Write("failing.Ctl", box.Read("quorin.Ctl"));
+  WriteStandIn(box, "failing", "#!/bin/sh\necho 'I/O error'\nexit 1\n");
   box.Message(2, Request());
   std::string before = box.Mail(2);
   RobotResult r = box.Run({"--quorin", box.Path("failing")});
@@ -62,9 +67,7 @@ TEST(RobotFailure, AQuorinThatFailsLeavesTheRequestForTheNextRun) {
 TEST(RobotFailure, AQuorinThatHangsIsKilledAtTheTimeLimit) {
   RobotBox box(QUORIN_ROBOT_IMPATIENT_BINARY);  // one second instead of thirty
   box.WriteControl();
-  box.Write("hanging", "#!/bin/sh\nexec sleep 60\n");
-  chmod(box.Path("hanging").c_str(), 0755);
-  box.Write("hanging.Ctl", box.Read("quorin.Ctl"));
+  WriteStandIn(box, "hanging", "#!/bin/sh\nexec sleep 60\n");
   box.Message(2, Request());
   std::string before = box.Mail(2);
   RobotResult r = box.Run({"--quorin", box.Path("hanging")});

@@ -112,11 +112,7 @@ Msg ReadMsg(const std::string& b) {
 }
 
 RobotBox::RobotBox(const char* robotBinary) {
-  char pattern[] = "/tmp/qrXXXXXX";
-  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-  folder_ = pattern;
-  // Copies, not links: each program finds its control file from its own real path.
-  fs::copy_file(QUORIN_BINARY, Path("quorin"));
+  // A copy, not a link: the robot finds quorin's control file from its own real path.
   fs::copy_file(robotBinary ? robotBinary : QUORIN_ROBOT_BINARY, Path("quorin-robot"));
   fs::create_directories(Path("mail"));
   fs::create_directories(Path("docs"));
@@ -126,29 +122,9 @@ RobotBox::RobotBox(const char* robotBinary) {
 }
 
 RobotBox::~RobotBox() {
+  // A test may have taken the rights of mail/ away; the sandbox removes everything after this.
   std::error_code ignored;
   fs::permissions(Path("mail"), fs::perms::owner_all, ignored);
-  fs::remove_all(folder_, ignored);
-}
-
-std::string RobotBox::Path(const std::string& relative) const { return folder_ + "/" + relative; }
-
-void RobotBox::Write(const std::string& relative, const std::string& bytes) const {
-  std::ofstream out(Path(relative), std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + relative);
-}
-
-std::string RobotBox::Read(const std::string& relative) const {
-  std::ifstream in(Path(relative), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-bool RobotBox::Exists(const std::string& relative) const {
-  struct stat info;
-  return lstat(Path(relative).c_str(), &info) == 0;
 }
 
 void RobotBox::WriteControl(const std::vector<std::string>& extraSettings,
@@ -156,8 +132,8 @@ void RobotBox::WriteControl(const std::vector<std::string>& extraSettings,
   std::string text;
   if (!address.empty()) text += address + "\r\n";
   for (const std::string& line : extraSettings) text += line + "\r\n";
-  text += "MAILPATH " + folder_ + "/mail/\r\n";
-  text += "BASEPATH " + folder_ + "/docs/\r\n";
+  text += "MAILPATH " + folder() + "/mail/\r\n";
+  text += "BASEPATH " + folder() + "/docs/\r\n";
   for (const char* line : kCatalogue) text += std::string(line) + "\r\n";
   WriteControlText(text);
 }
@@ -187,22 +163,22 @@ pid_t RobotBox::Start(const std::vector<std::string>& args) const {
   argv.push_back(nullptr);
   static int serial = 0;
   std::string tag = std::to_string(getpid()) + "." + std::to_string(++serial);
-  std::string out = folder_ + "/.out." + tag, err = folder_ + "/.err." + tag;
+  std::string out = folder() + "/.out." + tag, err = folder() + "/.err." + tag;
   pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
     int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (o < 0 || e < 0 || chdir(folder_.c_str()) != 0) _exit(126);
+    if (o < 0 || e < 0 || chdir(folder().c_str()) != 0) _exit(126);
     // The robot's private folder goes with the sandbox, also after a run that was killed.
-    setenv("TMPDIR", folder_.c_str(), 1);
+    setenv("TMPDIR", folder().c_str(), 1);
     dup2(o, 1);
     dup2(e, 2);
     execv(program.c_str(), argv.data());
     _exit(127);
   }
   // The files' names, keyed by the child, for Finish.
-  std::ofstream(folder_ + "/.run." + std::to_string(child)) << tag;
+  std::ofstream(folder() + "/.run." + std::to_string(child)) << tag;
   return child;
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/harness.h"
+
 // A message as a test writes it: the header fields at their offsets, then the text and a NUL.
 struct MsgFields {
   std::string from = "Ann User";
@@ -55,10 +57,12 @@ class RobotBox {
   RobotBox(const RobotBox&) = delete;
   RobotBox& operator=(const RobotBox&) = delete;
 
-  std::string Path(const std::string& relative) const;
-  void Write(const std::string& relative, const std::string& bytes) const;
-  std::string Read(const std::string& relative) const;
-  bool Exists(const std::string& relative) const;
+  std::string Path(const std::string& relative) const { return box_.Path(relative); }
+  void Write(const std::string& relative, const std::string& bytes) const {
+    box_.Write(relative, bytes);
+  }
+  std::string Read(const std::string& relative) const { return box_.Read(relative); }
+  bool Exists(const std::string& relative) const { return box_.Exists(relative); }
 
   // quorin.Ctl: ADDRESS 2:5020/2, MAILPATH mail/, BASEPATH docs/, the extra settings, then
   // the sample catalogue; and its documents.
@@ -78,10 +82,10 @@ class RobotBox {
   // What the real quorin answers for these arguments (the destination is inserted).
   std::string QuorinAnswer(std::vector<std::string> args) const;
 
-  const std::string& folder() const { return folder_; }
+  const std::string& folder() const { return box_.folder(); }
 
  private:
-  std::string folder_;
+  Sandbox box_;  // the folder and its copy of quorin
 };
 
 // Lines of a log, and how many of them contain `text`.

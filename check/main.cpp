@@ -92,19 +92,21 @@ std::string CannotCheck(const CheckSummary& summary) {
 int main(int argc, char** argv) {
   HostStartRun(argc, argv);
   Options options = ReadOptions(argc, argv);
-  std::string file = options.file.empty() ? QuorinControlFileBesideMe() : options.file;
+  std::string besideMe = QuorinControlFileBesideMe();
+  std::string file = options.file.empty() ? besideMe : options.file;
   if (!options.wrong.empty()) {
     fprintf(stderr, "quorin-check: %s\n", options.wrong.c_str());
-    PrintUsage(stderr, file);
+    PrintUsage(stderr, besideMe);
     return kCannotCheck;
   }
+  // A help or version that could not be written out is a failure, as a report would be.
   if (options.help) {
-    PrintUsage(stdout, file);
-    return kClean;
+    PrintUsage(stdout, besideMe);
+    return fflush(stdout) == 0 && !ferror(stdout) ? kClean : kCannotCheck;
   }
   if (options.version) {
     printf("quorin-check %s\n", QUORIN_VERSION);
-    return kClean;
+    return fflush(stdout) == 0 && !ferror(stdout) ? kClean : kCannotCheck;
   }
 
   Printer printer(file, options.quiet);

@@ -2,6 +2,7 @@
 #include "check/settings_findings.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "check/check_host.h"
 #include "control/robot_setting_keys.h"
@@ -165,9 +166,37 @@ void PathLine(CheckState& state, const ControlLine& line, const ControlLineReadi
   }
 }
 
+// A robot setting among the settings: the robot's own rule for its value, so the check and the
+// robot never disagree. A ";" there is no comment: the value is the rest of the line.
+void RobotLine(CheckState& state, const ControlLine& line, RobotSettingKey key,
+               const ShortText& value) {
+  std::string_view v(value.chars, static_cast<size_t>(value.length));
+  bool comment = TrimmedRobotValue(v).find(';') != std::string_view::npos;
+  const char* name = kRobotSettingKeys[static_cast<int>(key)];
+  size_t count = 0;
+  if (const char* fault = RobotSettingFault(key, v, &count)) {
+    state.Report(line.number, Severity::kError,
+                 std::string(fault) + ": quorin-robot does not start on this file" +
+                     (comment ? "; a \";\" here is part of the value, so put a comment on a "
+                                "line of its own"
+                              : ""));
+  } else if (comment) {
+    state.Report(line.number, Severity::kWarning,
+                 std::string("the value of ") + name + " is " +
+                     Quote(std::string(TrimmedRobotValue(v))) +
+                     ": a \";\" on a robot setting's line is part of its value, not a "
+                     "comment; put a comment on a line of its own");
+  }
+}
+
 void OtherLine(CheckState& state, const ControlLine& line) {
   ShortText stripped = Stripped(line.text);
-  if (FindRobotSettingKey(line.text, nullptr) != RobotSettingKey::kNone) return;
+  ShortText robotValue;
+  RobotSettingKey robot = FindRobotSettingKey(line.text, &robotValue);
+  if (robot != RobotSettingKey::kNone) {
+    RobotLine(state, line, robot, robotValue);
+    return;
+  }
   if (stripped.length > 0 && stripped.chars[0] == '[') {
     state.Report(line.number, Severity::kWarning,
                  "a heading before the settings are complete: the settings reader passes over "

@@ -126,7 +126,7 @@ if(QUORIN_FUZZ)
   # The robot's readers: pure functions over bytes, fuzzed without any host.
   add_executable(quorin_fuzz_robot_message fuzz/robot_message_target.cpp
     ${QUORIN_ROBOT_FORMAT_SOURCES})
-  target_include_directories(quorin_fuzz_robot_message PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(quorin_fuzz_robot_message PRIVATE quorin_fuzz_product)
   target_compile_options(quorin_fuzz_robot_message PRIVATE ${quorin_fuzz_flags})
   target_link_options(quorin_fuzz_robot_message PRIVATE ${quorin_fuzz_link})
   set_property(TARGET quorin_fuzz_robot_message PROPERTY QUORIN_FUZZ_TARGET TRUE)

@@ -87,7 +87,11 @@ install(FILES packaging/copyright README.md DESTINATION "${QUORIN_DOCDIR}")
 install(FILES packaging/lintian-overrides DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides"
         RENAME quorin)
 if(IS_DIRECTORY "${PROJECT_SOURCE_DIR}/examples")
-  install(DIRECTORY examples/ DESTINATION "${QUORIN_DOCDIR}/examples")
+  # The robot's script is run as it stands, from cron or the mailer's hook.
+  install(DIRECTORY examples/ DESTINATION "${QUORIN_DOCDIR}/examples"
+          PATTERN answer-netmail
+          PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                      WORLD_READ WORLD_EXECUTE)
 endif()
 
 # The links and the operator's control file depend on the prefix in force when installing.

@@ -1,5 +1,22 @@
-// FindRobotSettingKey.
+// FindRobotSettingKey, and the rule for the values of the robot's settings.
 #include "control/robot_setting_keys.h"
+
+namespace {
+
+// A whole decimal number from low to high.
+bool ReadCount(std::string_view text, size_t low, size_t high, size_t* out) {
+  if (text.empty() || text.size() > 9) return false;
+  size_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<size_t>(c - '0');
+  }
+  if (value < low || value > high) return false;
+  *out = value;
+  return true;
+}
+
+}  // namespace
 
 RobotSettingKey FindRobotSettingKey(const ShortText& line, ShortText* value) {
   ShortText written = line;
@@ -17,4 +34,41 @@ RobotSettingKey FindRobotSettingKey(const ShortText& line, ShortText* value) {
     return static_cast<RobotSettingKey>(k);
   }
   return RobotSettingKey::kNone;
+}
+
+std::string_view TrimmedRobotValue(std::string_view value) {
+  while (!value.empty() && IsBlank(value.front())) value.remove_prefix(1);
+  while (!value.empty() && IsBlank(value.back())) value.remove_suffix(1);
+  return value;
+}
+
+const char* RobotSettingFault(RobotSettingKey key, std::string_view value, size_t* count) {
+  std::string_view v = TrimmedRobotValue(value);
+  switch (key) {
+    case RobotSettingKey::kRobotName:
+      if (v.empty()) return "ROBOTNAME needs a name";
+      if (v.size() > kRobotNameMax) return "ROBOTNAME is longer than the 35 characters of a name";
+      return nullptr;
+    case RobotSettingKey::kRequestLimit:
+      if (!ReadCount(v, 1, kMaxRequestLimit, count)) {
+        return "REQUESTLIMIT must be a number from 1 to 1000";
+      }
+      return nullptr;
+    case RobotSettingKey::kReplySize:
+      if (!ReadCount(v, kMinReplySize, kMaxReplySize, count)) {
+        return "REPLYSIZE must be a number from 256 to 65536";
+      }
+      return nullptr;
+    case RobotSettingKey::kCharset:
+      if (v.empty()) return "CHARSET needs a value such as CP437 2";
+      for (char c : v) {
+        if (static_cast<unsigned char>(c) < 32 || c == 127) {
+          return "CHARSET holds a control character";
+        }
+      }
+      if (v.size() > kRobotCharsetMax) return "CHARSET is longer than 40 characters";
+      return nullptr;
+    case RobotSettingKey::kNone: break;
+  }
+  return "not a setting of the robot";
 }

@@ -3,27 +3,6 @@
 
 namespace {
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-// A whole decimal number from low to high; nullopt for anything else.
-bool ReadCount(std::string_view text, size_t low, size_t high, size_t* out) {
-  if (text.empty() || text.size() > 9) return false;
-  size_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<size_t>(c - '0');
-  }
-  if (value < low || value > high) return false;
-  *out = value;
-  return true;
-}
-
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
@@ -34,42 +13,32 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+RobotSettingKey KeyNamed(std::string_view key) {
+  for (int k = 0; k < kRobotSettingKeyCount; ++k) {
+    if (key == kRobotSettingKeys[k]) return static_cast<RobotSettingKey>(k);
+  }
+  return RobotSettingKey::kNone;
+}
+
 }  // namespace
 
 const char* ApplyRobotSetting(std::string_view key, std::string_view value, RobotSettings& s) {
-  std::string_view v = Trim(value);
-  if (key == "ROBOTNAME") {
-    if (v.empty()) return "ROBOTNAME needs a name";
-    if (v.size() >= kNameField) return "ROBOTNAME is longer than the 35 characters of a name";
-    s.names.emplace_back(v);
-    return nullptr;
+  RobotSettingKey k = KeyNamed(key);
+  size_t count = 0;
+  if (const char* fault = RobotSettingFault(k, value, &count)) return fault;
+  std::string_view v = TrimmedRobotValue(value);
+  switch (k) {
+    case RobotSettingKey::kRobotName: s.names.emplace_back(v); break;
+    case RobotSettingKey::kRequestLimit: s.requestLimit = count; break;
+    case RobotSettingKey::kReplySize: s.replySize = count; break;
+    case RobotSettingKey::kCharset: s.charset = std::string(v); break;
+    case RobotSettingKey::kNone: break;
   }
-  if (key == "REQUESTLIMIT") {
-    if (!ReadCount(v, 1, kMaxRequestLimit, &s.requestLimit)) {
-      return "REQUESTLIMIT must be a number from 1 to 1000";
-    }
-    return nullptr;
-  }
-  if (key == "REPLYSIZE") {
-    if (!ReadCount(v, kMinReplySize, kMaxReplySize, &s.replySize)) {
-      return "REPLYSIZE must be a number from 256 to 65536";
-    }
-    return nullptr;
-  }
-  if (key == "CHARSET") {
-    if (v.empty()) return "CHARSET needs a value such as CP437 2";
-    for (char c : v) {
-      if (static_cast<unsigned char>(c) < 32 || c == 127) return "CHARSET holds a control character";
-    }
-    if (v.size() > 40) return "CHARSET is longer than 40 characters";
-    s.charset = std::string(v);
-    return nullptr;
-  }
-  return "not a setting of the robot";
+  return nullptr;
 }
 
 std::string MatchingRobotName(const RobotSettings& s, std::string_view name) {
-  name = Trim(name);
+  name = TrimmedRobotValue(name);
   for (const std::string& n : s.names) {
     if (SameIgnoringCase(n, name)) return n;
   }

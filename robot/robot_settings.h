@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "control/robot_setting_keys.h"
 #include "robot/stored_message.h"
 
 struct RobotSettings {
@@ -19,10 +20,6 @@ struct RobotSettings {
   size_t replySize = 16384;
   std::string charset;
 };
-
-inline constexpr size_t kMinReplySize = 256;
-inline constexpr size_t kMaxReplySize = 65536;
-inline constexpr size_t kMaxRequestLimit = 1000;
 
 // The value of one of the robot's lines, the rest of the line after the key; returns an
 // English reason when it is not valid, nullptr when it was taken. `key` is upper case.

@@ -232,6 +232,32 @@ std::vector<Case> Cases() {
         "\"ROBOTNAME\" of list \"A\"; move it above line 2"},
        0,
        Consequence{{"L", "dest", "-S", "a"}, "[A] List A\r\nA: First\r\nROBOTNAME: \r\n"}},
+      // quorin passes over the robot's lines: what they do is the robot's, which its own tests
+      // show; the checker takes the robot's rule for their values.
+      {"robot setting the robot refuses, a comment on its line",
+       Ctl({"REQUESTLIMIT 20 ; lines per message", kMail, kBase, kList, kTopic}),
+       {},
+       {"quorin.Ctl:1: error: REQUESTLIMIT must be a number from 1 to 1000: quorin-robot does "
+        "not start on this file; a \";\" here is part of the value, so put a comment on a line "
+        "of its own"},
+       1,
+       Consequence{{"L", "dest", "-S", "a"}, "[A] List A\r\nA: First\r\n"}},
+      {"robot name too long for a stored message",
+       Ctl({"ROBOTNAME " + std::string(36, 'n'), kMail, kBase, kList, kTopic}),
+       {},
+       {"quorin.Ctl:1: error: ROBOTNAME is longer than the 35 characters of a name: "
+        "quorin-robot does not start on this file"},
+       1,
+       std::nullopt},
+      {"robot name with a comment after it",
+       Ctl({"  robotname  FAQ ; the robot's name", "CHARSET CP437 2", kMail, kBase, kList,
+            kTopic}),
+       {},
+       {"quorin.Ctl:1: warning: the value of ROBOTNAME is \"FAQ ; the robot's name\": a \";\" on "
+        "a robot setting's line is part of its value, not a comment; put a comment on a line of "
+        "its own"},
+       0,
+       std::nullopt},
       {"topic before the first heading",
        Ctl({kMail, kBase, "stray a.txt Stray", kList, kTopic}),
        {},

@@ -4,9 +4,11 @@
 // in the memory of a small one.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -65,6 +67,25 @@ TEST(CheckProgram, WithoutAnArgumentItChecksTheControlFileOfTheQuorinBesideIt) {
   EXPECT_NE(help.output.find("Without CONTROLFILE it checks " + file + "\n"), std::string::npos)
       << help.output;
   EXPECT_EQ(help.errors, "");
+  // Also when a control file is named, and in the usage after a wrong command line.
+  CheckRun named = RunProgram(box.Path("bin/quorin-check"), {"--help", "other.Ctl"}, box.folder());
+  EXPECT_EQ(named.exitCode, 0);
+  EXPECT_NE(named.output.find("it checks " + file + "\n"), std::string::npos) << named.output;
+  CheckRun wrong = RunProgram(box.Path("bin/quorin-check"), {"a.Ctl", "b.Ctl"}, box.folder());
+  EXPECT_EQ(wrong.exitCode, 2);
+  EXPECT_NE(wrong.errors.find("it checks " + file + "\n"), std::string::npos) << wrong.errors;
+}
+
+TEST(CheckProgram, HelpOrVersionThatCannotBeWrittenOutExitsTwo) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  Sandbox box;
+  WriteClean(box);
+  std::string checker = PlaceChecker(box);
+  for (const char* word : {"--help", "--version"}) {
+    int status = std::system(("'" + checker + "' " + word + " > /dev/full").c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << word;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << word;
+  }
 }
 
 TEST(CheckProgram, CommandLineAndUnreadableFilesExitTwo) {

@@ -60,6 +60,18 @@ TEST(RobotSelection, MessagesThatAreNoNewRequestsForThisRobotAreLeftAlone) {
   }
 }
 
+// What quorin-check warns of: a ";" after a robot name is part of the name.
+TEST(RobotSelection, ACommentAfterARobotNameIsPartOfTheName) {
+  RobotBox box;
+  box.WriteControl({"ROBOTNAME FAQ ; the robot's name"});
+  box.Message(2, Request());
+  std::string before = box.Mail(2);
+  RobotResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(box.MailNames(), (std::vector<std::string>{"2.msg", "quorin-robot.lock"}));
+  EXPECT_EQ(box.Mail(2), before);
+}
+
 TEST(RobotSelection, NamesAndAddressesThatDoMatch) {
   struct Case {
     const char* what;

@@ -58,6 +58,7 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "answers document requests from a catalogue of FAQ lists")
 # The profile is part of the name: the two builds differ in their rules.
 set(CPACK_PACKAGE_FILE_NAME "quorin-${PROJECT_VERSION}-windows-x64-${QUORIN_PROFILE}")
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+# Its files at the top, so that it unpacks into C:\BBS\ as the sample control file expects.
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

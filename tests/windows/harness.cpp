@@ -163,6 +163,11 @@ WinBackground::~WinBackground() {
   if (process_ != nullptr) Finish(static_cast<HANDLE>(process_), 0);
 }
 
+bool WinBackground::StillRunningAfter(unsigned milliseconds) {
+  return process_ != nullptr &&
+         WaitForSingleObject(static_cast<HANDLE>(process_), milliseconds) == WAIT_TIMEOUT;
+}
+
 int WinBackground::Wait(unsigned milliseconds) {
   if (process_ == nullptr) return -1;
   int code = Finish(static_cast<HANDLE>(process_), milliseconds);

@@ -51,8 +51,10 @@ class WinBackground {
   WinBackground& operator=(const WinBackground&) = delete;
 
   bool started() const { return process_ != nullptr; }
-  // Waits at most the time limit; -1 if the run did not end by then.
+  // Waits at most the time limit; -1 if the run did not end by then, and it is ended.
   int Wait(unsigned milliseconds = 60000);
+  // Whether the run still goes on after waiting so long for it; it is left going.
+  bool StillRunningAfter(unsigned milliseconds);
 
  private:
   void* process_ = nullptr;

@@ -214,8 +214,11 @@ TEST(CatalogueObserver, NumbersEveryLineTheReadersRead) {
 TEST(CatalogueObserver, ChangesNothingTheReadersFind) {
   std::string bytes = "MAILPATH /m/\r\nBASEPATH /b/\r\n";
   for (int i = 0; i < 3000; ++i) {
-    bytes += (i % 7 == 0 ? "[L" + std::to_string(i) + "]x desc" : "t" + std::to_string(i) + " f") +
-             std::string(i % 300, ' ') + (i % 3 == 0 ? "\n" : "\r\n");
+    bytes += i % 7 == 0 ? "[L" : "t";
+    bytes += std::to_string(i);
+    bytes += i % 7 == 0 ? "]x desc" : " f";
+    bytes.append(static_cast<size_t>(i % 300), ' ');
+    bytes += i % 3 == 0 ? "\n" : "\r\n";
   }
   std::vector<std::string> plain, observed;
   for (bool watch : {false, true}) {

@@ -36,7 +36,9 @@ std::string Show(const std::string& bytes) {
     } else if (c == 26) {
       out += "<26>";
     } else if (c < 32 || c > 126) {
-      out += "<" + std::to_string(c) + ">";
+      out += '<';
+      out += std::to_string(c);
+      out += '>';
     } else {
       out += static_cast<char>(c);
     }

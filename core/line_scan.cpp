@@ -44,6 +44,28 @@ size_t FindLineBreak(const char* bytes, size_t count) {
   return count;
 }
 
+size_t CopyToLineBreak(const char* bytes, size_t count, char* to, size_t room) {
+  size_t limit = count < room ? count : room;
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Each block is stored whole before its breaks are looked at: one pass, no call per line.
+  const __m128i cr = _mm_set1_epi8(13), lf = _mm_set1_epi8(10), sub = _mm_set1_epi8(26);
+  for (; i + 16 <= limit; i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), v);
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                               _mm_cmpeq_epi8(v, sub));
+    int mask = _mm_movemask_epi8(hit);
+    if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+  }
+#endif
+  for (; i < limit; ++i) {
+    if (IsBreak(bytes[i])) return i;
+    to[i] = bytes[i];
+  }
+  return limit;
+}
+
 size_t FindCleanRun(const char* bytes, size_t count) {
   if (count == 0) return 0;
   if (IsBreak(bytes[0]) && StopsRun(bytes, count, 0)) return 0;

@@ -1,9 +1,10 @@
-// The line-end scanners against a byte-by-byte model, over generated buffers of every length
+// The line-end scanners and the copy to a line end against a byte-by-byte model, over generated buffers of every length
 // up to 100 at every alignment, so each block boundary of the wide path is crossed.
 #include "core/line_scan.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -46,6 +47,18 @@ void CheckBoth(const std::string& bytes, size_t offset) {
       << "bytes " << Show(bytes) << " offset " << offset;
   ASSERT_EQ(FindCleanRun(start, bytes.size()), ModelCleanRun(bytes.data(), bytes.size()))
       << "bytes " << Show(bytes) << " offset " << offset;
+  // The copy, into room that ends before, at and after the break, at another alignment.
+  size_t model = ModelLineBreak(bytes.data(), bytes.size());
+  for (size_t room : {bytes.size(), model, model / 2, model + 1, size_t{16}, size_t{0}}) {
+    std::vector<char> out(offset + room + 64, '#');
+    char* to = out.data() + offset;
+    size_t copied = CopyToLineBreak(start, bytes.size(), to, room);
+    ASSERT_EQ(copied, std::min(model, room)) << "bytes " << Show(bytes) << " room " << room;
+    ASSERT_EQ(std::string(to, copied), bytes.substr(0, copied)) << "bytes " << Show(bytes);
+    ASSERT_EQ(std::string(to + room, 64), std::string(64, '#'))
+        << "written past the room: bytes " << Show(bytes) << " room " << room;
+    ASSERT_EQ(std::string(out.data(), offset), std::string(offset, '#'));
+  }
 }
 
 TEST(LineScan, RandomMixesAtEveryLengthAndOffset) {

@@ -257,6 +257,8 @@ namespace {
 // their line ends rewritten, which the line-by-line copy below does faster.
 constexpr size_t kLongRun = 4096;
 
+bool IsLineBreak(char c) { return c == 13 || c == 10 || c == kEndOfData; }
+
 // Puts bytes into the write buffer of to; false once a write has failed.
 inline bool Put(TextFile& to, const char* bytes, size_t count) {
   if (static_cast<size_t>(kTextBufferSize - to.end) >= count) {
@@ -277,13 +279,18 @@ bool CopyBufferedLines(TextFile& from, TextFile& to, bool midLine) {
   size_t at = static_cast<size_t>(from.start);
   const size_t end = static_cast<size_t>(from.end);
   while (at < end) {
-    size_t count = FindLineBreak(bytes + at, end - at);
-    if (count > 0) {
-      if (!Put(to, bytes + at, count)) break;
-      at += count;
-      midLine = true;
+    size_t room = static_cast<size_t>(kTextBufferSize - to.end);
+    size_t count = CopyToLineBreak(bytes + at, end - at, to.buffer + to.end, room);
+    to.end += static_cast<int>(count);
+    at += count;
+    if (count > 0) midLine = true;
+    if (at == end) break;
+    // The write buffer is full in the middle of a line.
+    if (count == room && !IsLineBreak(bytes[at])) {
+      if (!FlushBuffer(to)) break;
+      continue;
     }
-    if (at == end || bytes[at] == kEndOfData) break;
+    if (bytes[at] == kEndOfData) break;
     // A CR that ends the buffer may pair with a LF at the start of the next one.
     bool crAtEnd = bytes[at] == 13 && at + 1 == end;
     bool pair = bytes[at] == 13 && !crAtEnd && bytes[at + 1] == 10;

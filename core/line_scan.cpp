@@ -66,6 +66,49 @@ size_t CopyToLineBreak(const char* bytes, size_t count, char* to, size_t room) {
   return limit;
 }
 
+size_t ExpandLineFeeds(const char* bytes, size_t count, char* to, size_t room, size_t* written) {
+  size_t in = 0, out = 0;
+#if defined(__SSE2__)
+  // A block of 16 becomes at most 32 bytes, and each piece is stored as 16 bytes read from
+  // where it starts: so 32 bytes of input and 48 of room must be left.
+  const __m128i cr = _mm_set1_epi8(13), lf = _mm_set1_epi8(10), sub = _mm_set1_epi8(26);
+  while (in + 32 <= count && out + 48 <= room) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + in));
+    unsigned stops = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, sub))));
+    unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+    size_t length = 16;
+    if (stops != 0) {
+      length = static_cast<size_t>(__builtin_ctz(stops));
+      feeds &= (1u << length) - 1;
+    }
+    size_t from = 0;
+    while (feeds != 0) {
+      size_t at = static_cast<size_t>(__builtin_ctz(feeds));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + out),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + in + from)));
+      out += at - from;
+      to[out++] = 13;
+      to[out++] = 10;
+      from = at + 1;
+      feeds &= feeds - 1;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + out),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + in + from)));
+    out += length - from;
+    in += length;
+    if (stops != 0) break;
+  }
+#else
+  (void)bytes;
+  (void)count;
+  (void)to;
+  (void)room;
+#endif
+  *written = out;
+  return in;
+}
+
 size_t FindCleanRun(const char* bytes, size_t count) {
   if (count == 0) return 0;
   if (IsBreak(bytes[0]) && StopsRun(bytes, count, 0)) return 0;

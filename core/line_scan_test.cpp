@@ -59,6 +59,29 @@ void CheckBoth(const std::string& bytes, size_t offset) {
         << "written past the room: bytes " << Show(bytes) << " room " << room;
     ASSERT_EQ(std::string(out.data(), offset), std::string(offset, '#'));
   }
+  // The LF expansion: what it took, written as CR LF lines, never past a CR, a character 26
+  // or the room, and all but the last 31 bytes of a run without them when room allows.
+  size_t stop = bytes.find_first_of(std::string("\r\x1A", 2));
+  if (stop == std::string::npos) stop = bytes.size();
+  for (size_t room : {2 * bytes.size() + 48, bytes.size(), size_t{60}, size_t{47}}) {
+    std::vector<char> out(offset + room + 64, '#');
+    char* to = out.data() + offset;
+    size_t written = 0;
+    size_t taken = ExpandLineFeeds(start, bytes.size(), to, room, &written);
+    ASSERT_LE(taken, stop) << "bytes " << Show(bytes);
+    std::string expected;
+    for (char c : bytes.substr(0, taken)) {
+      if (c == 10) expected += '\r';
+      expected += c;
+    }
+    ASSERT_EQ(std::string(to, written), expected) << "bytes " << Show(bytes) << " room " << room;
+    ASSERT_LE(written, room);
+    ASSERT_EQ(std::string(to + room, 64), std::string(64, '#'))
+        << "written past the room: bytes " << Show(bytes) << " room " << room;
+    if (room >= 2 * bytes.size() + 48 && stop + 31 >= bytes.size() + 31 && bytes.size() >= 32) {
+      ASSERT_GE(taken + 31, bytes.size()) << "bytes " << Show(bytes);
+    }
+  }
 }
 
 TEST(LineScan, RandomMixesAtEveryLengthAndOffset) {

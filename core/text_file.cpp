@@ -279,6 +279,18 @@ bool CopyBufferedLines(TextFile& from, TextFile& to, bool midLine) {
   size_t at = static_cast<size_t>(from.start);
   const size_t end = static_cast<size_t>(from.end);
   while (at < end) {
+    // Lines that end with a lone LF, many at a time; a device gets each line as it is complete.
+    if (!to.host.device) {
+      size_t written = 0;
+      size_t taken = ExpandLineFeeds(bytes + at, end - at, to.buffer + to.end,
+                                     static_cast<size_t>(kTextBufferSize - to.end), &written);
+      if (taken > 0) {
+        to.end += static_cast<int>(written);
+        at += taken;
+        midLine = bytes[at - 1] != 10;
+        if (at == end) break;
+      }
+    }
     size_t room = static_cast<size_t>(kTextBufferSize - to.end);
     size_t count = CopyToLineBreak(bytes + at, end - at, to.buffer + to.end, room);
     to.end += static_cast<int>(count);

@@ -24,8 +24,7 @@ class RobotLines : public ControlObserver {
     ShortText value;
     RobotSettingKey key = FindRobotSettingKey(line.text, &value);
     if (key == RobotSettingKey::kNone) return;
-    const char* name = kRobotSettingKeys[static_cast<int>(key)];
-    const char* fault = ApplyRobotSetting(name, Text(value), settings_);
+    const char* fault = ApplyRobotSetting(key, Text(value), settings_);
     if (fault != nullptr && reading_.error.empty()) {
       reading_.error = "control file line " + std::to_string(line.number) + ": " + fault;
     }

@@ -13,21 +13,13 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-RobotSettingKey KeyNamed(std::string_view key) {
-  for (int k = 0; k < kRobotSettingKeyCount; ++k) {
-    if (key == kRobotSettingKeys[k]) return static_cast<RobotSettingKey>(k);
-  }
-  return RobotSettingKey::kNone;
-}
-
 }  // namespace
 
-const char* ApplyRobotSetting(std::string_view key, std::string_view value, RobotSettings& s) {
-  RobotSettingKey k = KeyNamed(key);
+const char* ApplyRobotSetting(RobotSettingKey key, std::string_view value, RobotSettings& s) {
   size_t count = 0;
-  if (const char* fault = RobotSettingFault(k, value, &count)) return fault;
+  if (const char* fault = RobotSettingFault(key, value, &count)) return fault;
   std::string_view v = TrimmedRobotValue(value);
-  switch (k) {
+  switch (key) {
     case RobotSettingKey::kRobotName: s.names.emplace_back(v); break;
     case RobotSettingKey::kRequestLimit: s.requestLimit = count; break;
     case RobotSettingKey::kReplySize: s.replySize = count; break;

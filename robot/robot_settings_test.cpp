@@ -7,11 +7,11 @@ namespace {
 
 TEST(RobotSettingValues, ValidValuesAreTakenTrimmed) {
   RobotSettings s;
-  EXPECT_EQ(ApplyRobotSetting("ROBOTNAME", "  Faq Robot \t", s), nullptr);
-  EXPECT_EQ(ApplyRobotSetting("ROBOTNAME", "Areafix", s), nullptr);
-  EXPECT_EQ(ApplyRobotSetting("REQUESTLIMIT", " 5", s), nullptr);
-  EXPECT_EQ(ApplyRobotSetting("REPLYSIZE", "4096 ", s), nullptr);
-  EXPECT_EQ(ApplyRobotSetting("CHARSET", "CP437 2", s), nullptr);
+  EXPECT_EQ(ApplyRobotSetting(RobotSettingKey::kRobotName, "  Faq Robot \t", s), nullptr);
+  EXPECT_EQ(ApplyRobotSetting(RobotSettingKey::kRobotName, "Areafix", s), nullptr);
+  EXPECT_EQ(ApplyRobotSetting(RobotSettingKey::kRequestLimit, " 5", s), nullptr);
+  EXPECT_EQ(ApplyRobotSetting(RobotSettingKey::kReplySize, "4096 ", s), nullptr);
+  EXPECT_EQ(ApplyRobotSetting(RobotSettingKey::kCharset, "CP437 2", s), nullptr);
   EXPECT_EQ(s.names, (std::vector<std::string>{"Faq Robot", "Areafix"}));
   EXPECT_EQ(s.requestLimit, 5u);
   EXPECT_EQ(s.replySize, 4096u);
@@ -19,19 +19,22 @@ TEST(RobotSettingValues, ValidValuesAreTakenTrimmed) {
 }
 
 TEST(RobotSettingValues, WrongValuesAreRefusedAndChangeNothing) {
+  using K = RobotSettingKey;
   const struct {
-    const char* key;
+    K key;
     const char* value;
   } cases[] = {
-      {"ROBOTNAME", ""},         {"ROBOTNAME", "   "},       {"ROBOTNAME", "a name that is far longer than thirty-five"},
-      {"REQUESTLIMIT", "0"},     {"REQUESTLIMIT", "1001"},   {"REQUESTLIMIT", "ten"},
-      {"REQUESTLIMIT", "-1"},    {"REQUESTLIMIT", "5 ; x"},  {"REPLYSIZE", "255"},
-      {"REPLYSIZE", "65537"},    {"REPLYSIZE", "99999999999"}, {"REPLYSIZE", ""},
-      {"CHARSET", ""},           {"CHARSET", "CP\x01" "437 2"},   {"ELSE", "1"},
+      {K::kRobotName, ""},          {K::kRobotName, "   "},
+      {K::kRobotName, "a name that is far longer than thirty-five"},
+      {K::kRequestLimit, "0"},      {K::kRequestLimit, "1001"},  {K::kRequestLimit, "ten"},
+      {K::kRequestLimit, "-1"},     {K::kRequestLimit, "5 ; x"}, {K::kReplySize, "255"},
+      {K::kReplySize, "65537"},     {K::kReplySize, "99999999999"}, {K::kReplySize, ""},
+      {K::kCharset, ""},            {K::kCharset, "CP\x01" "437 2"}, {K::kNone, "1"},
   };
   for (const auto& c : cases) {
     RobotSettings s;
-    EXPECT_NE(ApplyRobotSetting(c.key, c.value, s), nullptr) << c.key << " " << c.value;
+    EXPECT_NE(ApplyRobotSetting(c.key, c.value, s), nullptr)
+        << static_cast<int>(c.key) << " " << c.value;
     EXPECT_TRUE(s.names.empty());
     EXPECT_EQ(s.requestLimit, 20u);
     EXPECT_EQ(s.replySize, 16384u);

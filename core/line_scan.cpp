@@ -24,18 +24,24 @@ bool StopsRun(const char* bytes, size_t count, size_t i) {
   return c == 26;
 }
 
+#if defined(__SSE2__)
+// One bit for each carriage return, line feed and character 26 among the sixteen bytes.
+unsigned BreakBits(__m128i v) {
+  __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(13)),
+                                          _mm_cmpeq_epi8(v, _mm_set1_epi8(10))),
+                             _mm_cmpeq_epi8(v, _mm_set1_epi8(26)));
+  return static_cast<unsigned>(_mm_movemask_epi8(hit));
+}
+#endif
+
 }  // namespace
 
 size_t FindLineBreak(const char* bytes, size_t count) {
   size_t i = 0;
 #if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8(13), lf = _mm_set1_epi8(10), sub = _mm_set1_epi8(26);
   for (; i + 16 <= count; i += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
-                               _mm_cmpeq_epi8(v, sub));
-    int mask = _mm_movemask_epi8(hit);
-    if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    unsigned mask = BreakBits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i)));
+    if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(mask));
   }
 #endif
   for (; i < count; ++i) {
@@ -49,14 +55,11 @@ size_t CopyToLineBreak(const char* bytes, size_t count, char* to, size_t room) {
   size_t i = 0;
 #if defined(__SSE2__)
   // Each block is stored whole before its breaks are looked at: one pass, no call per line.
-  const __m128i cr = _mm_set1_epi8(13), lf = _mm_set1_epi8(10), sub = _mm_set1_epi8(26);
   for (; i + 16 <= limit; i += 16) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), v);
-    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
-                               _mm_cmpeq_epi8(v, sub));
-    int mask = _mm_movemask_epi8(hit);
-    if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    unsigned mask = BreakBits(v);
+    if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(mask));
   }
 #endif
   for (; i < limit; ++i) {

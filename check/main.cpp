@@ -79,6 +79,10 @@ class Printer final : public FindingSink {
   bool quiet_;
 };
 
+// What a run that printed to standard output ends with: code, or kCannotCheck when what it
+// printed could not be written out.
+int WrittenOut(int code) { return fflush(stdout) == 0 && !ferror(stdout) ? code : kCannotCheck; }
+
 std::string CannotCheck(const CheckSummary& summary) {
   if (summary.nameTooLong) return "its name is longer than 255 characters";
   if (summary.outcome == CheckOutcome::kCannotOpen) {
@@ -99,14 +103,13 @@ int main(int argc, char** argv) {
     PrintUsage(stderr, besideMe);
     return kCannotCheck;
   }
-  // A help or version that could not be written out is a failure, as a report would be.
   if (options.help) {
     PrintUsage(stdout, besideMe);
-    return fflush(stdout) == 0 && !ferror(stdout) ? kClean : kCannotCheck;
+    return WrittenOut(kClean);
   }
   if (options.version) {
     printf("quorin-check %s\n", QUORIN_VERSION);
-    return fflush(stdout) == 0 && !ferror(stdout) ? kClean : kCannotCheck;
+    return WrittenOut(kClean);
   }
 
   Printer printer(file, options.quiet);
@@ -117,6 +120,5 @@ int main(int argc, char** argv) {
     return kCannotCheck;
   }
   if (!options.quiet) printf("%s\n", SummaryLine(file, summary).c_str());
-  if (fflush(stdout) != 0 || ferror(stdout)) return kCannotCheck;
-  return summary.counts.errors > 0 ? kErrorsFound : kClean;
+  return WrittenOut(summary.counts.errors > 0 ? kErrorsFound : kClean);
 }

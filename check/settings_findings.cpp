@@ -171,7 +171,8 @@ void PathLine(CheckState& state, const ControlLine& line, const ControlLineReadi
 void RobotLine(CheckState& state, const ControlLine& line, RobotSettingKey key,
                const ShortText& value) {
   std::string_view v(value.chars, static_cast<size_t>(value.length));
-  bool comment = TrimmedRobotValue(v).find(';') != std::string_view::npos;
+  std::string_view taken = TrimmedRobotValue(v);
+  bool comment = taken.find(';') != std::string_view::npos;
   const char* name = kRobotSettingKeys[static_cast<int>(key)];
   size_t count = 0;
   if (const char* fault = RobotSettingFault(key, v, &count)) {
@@ -183,7 +184,7 @@ void RobotLine(CheckState& state, const ControlLine& line, RobotSettingKey key,
   } else if (comment) {
     state.Report(line.number, Severity::kWarning,
                  std::string("the value of ") + name + " is " +
-                     Quote(std::string(TrimmedRobotValue(v))) +
+                     Quote(std::string(taken)) +
                      ": a \";\" on a robot setting's line is part of its value, not a "
                      "comment; put a comment on a line of its own");
   }

@@ -1,6 +1,7 @@
 // The host layer on POSIX systems (Linux first): files, the program's path, the command line,
 // signals and the exit. Names that do not exist as written are looked up without regard to the
 // case of a to z, as the file systems this tool's catalogues come from do.
+#include "core/ascii.h"
 #include "core/host.h"
 
 #include <dirent.h>
@@ -25,11 +26,9 @@ int g_argc = 0;
 char** g_argv = nullptr;
 volatile sig_atomic_t g_interruptExitCode = 0;
 
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
 bool SameIgnoringCase(const char* a, const char* b, size_t length) {
   for (size_t i = 0; i < length; ++i) {
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+    if (!SameLetterCase(a[i], b[i])) return false;
   }
   return true;
 }

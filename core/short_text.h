@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/ascii.h"
+
 inline constexpr int kShortTextMax = 255;
 
 struct ShortText {
@@ -35,14 +37,8 @@ ShortText SubText(const ShortText& text, int index, int count);
 // nothing when count <= 0 or index lies beyond the end.
 void RemoveText(ShortText& text, int index, int count);
 
-// Only a to z change; there is no national table.
-inline char ToUpper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
-}
 void UpperText(ShortText& text);
 
-// A blank is any character with a code from 0 to 32.
-inline bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 void StripLeadingBlanks(ShortText& text);
 
 // A signed 32-bit value, and 0 or the position of the first character not accepted.

@@ -1,0 +1,45 @@
+// quorin-freq's command line and its usage text.
+#include "freq/command_line.h"
+
+const char* const kFreqUsage =
+    "Usage: quorin-freq SRIFFILE [--quorin PATH] [--help] [--version]\n"
+    "Answers the magic names of a file request (FAQ, FAQ.<list>, FAQ.<list>.<topic>) with\n"
+    "quorin during a binkd session: reads the session file binkd passes as *S, makes each\n"
+    "answer a file in a private folder and adds it to the session's response list.\n"
+    "  --quorin PATH  run this quorin and read its control file (default: the quorin in\n"
+    "                 quorin-freq's own folder)\n"
+    "  --help         show this text\n"
+    "  --version      show the version\n"
+    "binkd:  exec \"/usr/bin/quorin-freq *S\" *.req\n"
+    "Exit codes: 0 every name of quorin's was answered, 1 one could not be, 2 a wrong\n"
+    "command line or an unreadable session file.\n";
+
+FreqCommandLine ParseFreqCommandLine(const std::vector<std::string>& args) {
+  FreqCommandLine cl;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      cl.help = true;
+    } else if (arg == "--version") {
+      cl.version = true;
+    } else if (arg == "--quorin") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        cl.error = "--quorin needs the path of a quorin program";
+        return cl;
+      }
+      cl.quorin = args[++i];
+    } else if (arg.rfind("--quorin=", 0) == 0 && arg.size() > 9) {
+      cl.quorin = arg.substr(9);
+    } else if (arg.empty() || arg[0] == '-') {
+      cl.error = "unknown argument '" + arg + "'";
+      return cl;
+    } else if (!cl.srif.empty()) {
+      cl.error = "one session file only, not also '" + arg + "'";
+      return cl;
+    } else {
+      cl.srif = arg;
+    }
+  }
+  if (cl.srif.empty() && !cl.help && !cl.version) cl.error = "no session file given";
+  return cl;
+}

@@ -1,0 +1,59 @@
+// One run of quorin-freq over one request list: read the names, answer each with quorin into
+// a file of its own in a private folder, list the files in binkd's response list.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "freq/freq_settings.h"
+#include "freq/request_plan.h"
+#include "freq/srif.h"
+
+// The time one quorin may take; the caller waits for the whole request list, so all of them
+// together get no more than the run's time.
+#if defined(QUORIN_FREQ_QUORIN_SECONDS)
+inline constexpr int kQuorinSeconds = QUORIN_FREQ_QUORIN_SECONDS;
+#else
+inline constexpr int kQuorinSeconds = 30;
+#endif
+inline constexpr int kRunSeconds = 4 * kQuorinSeconds;
+// A private folder left this long is no session's any more.
+inline constexpr int64_t kOldFolderSeconds = 24 * 60 * 60;
+
+struct FreqAnswer {
+  std::string name;    // as requested
+  std::string sentAs;  // the file's name, DOS-safe and unique in the session
+  std::string path;    // in the private folder
+  uint64_t size = 0;
+};
+
+class FreqRun {
+ public:
+  FreqRun(const Srif& srif, const FreqSettings& settings, const std::string& quorin);
+
+  // Reads the caller's request list into the names to answer; false when it cannot be read.
+  bool ReadNames(RequestPlan* plan);
+  // Answers each name of the plan; the failures are logged and counted.
+  void AnswerEach(const RequestPlan& plan);
+  // Appends the answers to the response list; without it they are removed again.
+  void WriteResponseList();
+  void LogSummary(const RequestPlan& plan);
+
+  bool failed() const { return failures_ > 0; }
+
+ private:
+  void Log(const std::string& line) const;
+  bool MakeFolder();
+  bool AnswerOne(const PlannedAnswer& planned, int64_t deadline, FreqAnswer* answer);
+  void RemoveAnswers();
+
+  Srif srif_;
+  FreqSettings settings_;
+  std::string quorin_;
+  std::string caller_;
+  std::string folder_;
+  std::vector<FreqAnswer> answers_;
+  size_t failures_ = 0;
+  bool listed_ = false;
+};

@@ -268,6 +268,15 @@ FreqChildRun FreqRunChild(const std::string& program, const std::vector<std::str
       if (n == 0 || (n < 0 && errno != EINTR)) outputOpen = false;
     }
   }
+  // What it wrote before it ended, without waiting for a child of its own that holds the pipe.
+  while (outputOpen && run.output.size() < kMaxChildOutput) {
+    struct pollfd wait = {out[0], POLLIN, 0};
+    if (poll(&wait, 1, 0) <= 0) break;
+    char buffer[1024];
+    ssize_t n = read(out[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    run.output.append(buffer, static_cast<size_t>(n));
+  }
   close(out[0]);
   if (exitHandle >= 0) close(exitHandle);
   if (!run.timedOut && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);

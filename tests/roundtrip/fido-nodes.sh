@@ -2,10 +2,12 @@
 # 2:5020/1 (node "u") and the robot's system at 2:5020/2 (node "r"). Sourced by bash scripts.
 #
 #   nodes_init ROOT        folders, crashmail.prefs and binkd.cfg of both nodes under ROOT
+#   node_add c             a third node, 2:5020/3 (node "c"), that calls node "r" too
 #   node_crashmail N ARGS  crashmail with node N's settings (TOSS, SCAN, TOSSDIR ...)
 #   node_write N ARGS      crashwrite into node N's pkt/ folder, then toss it there
 #   node_serve N           starts node N's binkd server on its own free port
 #   node_poll N            node N's binkd calls the other node once and delivers what waits
+#   (ROOT/N/binkd.extra)   lines added to node N's binkd.cfg, such as an exec hook
 #   nodes_stop             ends the servers that node_serve started, by their process ids
 #                          (each server runs under `timeout`, which passes the signal on)
 #
@@ -40,6 +42,7 @@ node_number() {
   case "$1" in
     u) echo 1 ;;
     r) echo 2 ;;
+    c) echo 3 ;;
     *) nodes_fail "unknown node $1" ;;
   esac
 }
@@ -48,6 +51,7 @@ node_other() {
   case "$1" in
     u) echo r ;;
     r) echo u ;;
+    c) echo r ;;  # a second caller of r's, which r does not list
   esac
 }
 
@@ -108,6 +112,17 @@ inbound-nonsecure $dir/inb
 temp-inbound $dir/tmp
 node 2:5020/$peer@fidonet 127.0.0.1:$(node_port "$other") -
 EOF
+  # Lines of a test's own for this node (an exec hook), kept when the port changes.
+  if [ -f "$dir/binkd.extra" ]; then cat "$dir/binkd.extra" >> "$dir/binkd.cfg"; fi
+}
+
+# node_add c: the second caller, 2:5020/3, after nodes_init.
+node_add() {
+  local n=$1
+  mkdir -p "$NODES_ROOT/$n"/{inb,outb,tmp,pkt,netmail,bad} || return 1
+  nodes_free_port > "$NODES_ROOT/$n/port" || return 1
+  node_write_prefs "$n"
+  node_write_binkd "$n"
 }
 
 nodes_init() {

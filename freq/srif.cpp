@@ -35,7 +35,7 @@ bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && (IsSpace(text.back()) || text.back() == '\r')) text.remove_suffix(1);
+  while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
   return text;
 }
 
@@ -90,7 +90,7 @@ SrifReading ReadSrif(std::string_view bytes) {
     return r;
   }
   while (!bytes.empty()) {
-    size_t end = bytes.find('\n');
+    size_t end = bytes.find_first_of("\r\n");
     std::string_view line = Trimmed(bytes.substr(0, end));
     bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
     size_t keyEnd = 0;

@@ -26,9 +26,9 @@ struct SrifReading {
 };
 
 // Reads the bytes of a session file. Keys are matched without regard to the case of a to z;
-// lines may end with LF or CR LF. RequestList and ResponseList must each be given exactly once:
-// a second one could point anywhere, and the processor cannot tell which was meant. Keys it has
-// no use for are passed over.
+// lines may end with LF, CR LF or CR. RequestList and ResponseList must each be given exactly
+// once: a second one could point anywhere, and the processor cannot tell which was meant. Keys
+// it has no use for are passed over.
 SrifReading ReadSrif(std::string_view bytes);
 
 // The caller as the log names it: its first address, else its IP address.

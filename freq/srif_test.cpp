@@ -47,6 +47,11 @@ TEST(SrifReader, ReadsCrLfKeysInAnyCaseBlanksAroundAndNoFinalLineEnd) {
   EXPECT_FALSE(r.srif.listed);
   EXPECT_EQ(r.srif.callerId, "::1");
   EXPECT_EQ(CallerName(r.srif), "::1");  // no AKA line
+  // A lone CR ends a line too: no path holds one.
+  SrifReading cr = ReadSrif("RequestList /in/a\rRemoteStatus PROTECTED\rResponseList /out/b\r");
+  EXPECT_EQ(cr.srif.requestList, "/in/a");
+  EXPECT_EQ(cr.srif.responseList, "/out/b");
+  EXPECT_TRUE(cr.srif.protectedSession);
 }
 
 TEST(SrifReader, RefusesAFileWhosePathsAreMissingEmptyOrGivenTwice) {

@@ -11,6 +11,8 @@
 #   <prefix>/bin/quorin-check                -> ../lib/quorin/quorin-check and its manual page
 #   <prefix>/lib/quorin/quorin-robot         the netmail robot, with its link
 #   <prefix>/bin/quorin-robot                -> ../lib/quorin/quorin-robot and its manual page
+#   <prefix>/lib/quorin/quorin-freq          the file-request processor for binkd, with its link
+#   <prefix>/bin/quorin-freq                 -> ../lib/quorin/quorin-freq and its manual page
 #   <prefix>/share/doc/quorin/examples/      the sample catalogue and its documents, and the
 #                                            robot's triggers (binkd hook, cron, systemd units)
 #
@@ -82,6 +84,7 @@ function(quorin_install_companion program)
 endfunction()
 quorin_install_companion(quorin-check)
 quorin_install_companion(quorin-robot)
+quorin_install_companion(quorin-freq)
 
 install(FILES packaging/copyright README.md DESTINATION "${QUORIN_DOCDIR}")
 install(FILES packaging/lintian-overrides DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides"

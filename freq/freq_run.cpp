@@ -54,11 +54,15 @@ bool FreqRun::ReadNames(RequestPlan* plan) {
   return true;
 }
 
-bool FreqRun::MakeFolder() {
-  if (!folder_.empty()) return true;
+void FreqRun::RemoveOldFolders() {
   std::string base = FreqTemporaryBase();
   int removed = FreqRemoveOldFolders(base, kOldFolderSeconds);
   if (removed > 0) Log("removed " + Plural(removed, "old folder", "old folders") + " in " + base);
+}
+
+bool FreqRun::MakeFolder() {
+  if (!folder_.empty()) return true;
+  std::string base = FreqTemporaryBase();
   int error = FreqMakePrivateFolder(base, &folder_);
   if (error != 0) {
     Log("cannot make a private folder in " + base + ": " + FreqErrorText(error));

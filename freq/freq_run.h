@@ -32,6 +32,9 @@ class FreqRun {
  public:
   FreqRun(const Srif& srif, const FreqSettings& settings, const std::string& quorin);
 
+  // Removes the private folders of earlier runs that no session uses any more: binkd deletes
+  // the files it sent, not their folder.
+  void RemoveOldFolders();
   // Reads the caller's request list into the names to answer; false when it cannot be read.
   bool ReadNames(RequestPlan* plan);
   // Answers each name of the plan; the failures are logged and counted.

@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
   }
 
   FreqRun run(srif, settings, quorin);
+  run.RemoveOldFolders();
   RequestPlan plan;
   if (run.ReadNames(&plan)) {
     run.AnswerEach(plan);

@@ -106,10 +106,11 @@ TEST(FreqHostile, OldFoldersOfItsOwnAreRemovedAtStartAndNothingElse) {
     MakeOld(box.Path(old));
   }
 
-  // Only a run that answers something makes (and so cleans) folders.
+  // Also a run with nothing to answer.
   FreqResult r = box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_TRUE(box.Exists("tmp/quorin-freq.old111"));
+  EXPECT_FALSE(box.Exists("tmp/quorin-freq.old111"));
+  EXPECT_EQ(CountLines(r.log, "removed 1 old folder in " + box.Path("tmp")), 1) << r.log;
   box.Request("FAQ\n");
   r = box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;
@@ -122,7 +123,7 @@ TEST(FreqHostile, OldFoldersOfItsOwnAreRemovedAtStartAndNothingElse) {
   EXPECT_EQ(box.TemporaryFolders(), left);
   EXPECT_TRUE(box.Exists("keep/FAQ.TXT"));
   EXPECT_TRUE(box.Exists("tmp/quorin-freq.new222/FAQ.TXT"));
-  EXPECT_EQ(CountLines(r.log, "removed 1 old folder in " + box.Path("tmp")), 1) << r.log;
+  EXPECT_EQ(CountLines(r.log, "removed"), 0) << r.log;
 }
 
 TEST(FreqHostile, ATemporaryFolderBinkdCouldNotListFallsBackToTmp) {

@@ -205,7 +205,14 @@ int FreqAppendToFile(const std::string& path, const std::string& text) {
   int handle = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
                     kAnswerMode);
   if (handle < 0) return errno;
-  return CloseKeepingError(handle, WriteFully(handle, text.data(), text.size()));
+  struct stat before;
+  if (fstat(handle, &before) != 0) return CloseKeepingError(handle, errno);
+  int error = WriteFully(handle, text.data(), text.size());
+  // A line cut short could name the folder instead of a file, which makes binkd give up the
+  // whole session: what this run added goes again. binkd runs a session's processors one after
+  // another, so no other one appends meanwhile.
+  if (error != 0) ftruncate(handle, before.st_size);
+  return CloseKeepingError(handle, error);
 }
 
 void FreqWriteError(const std::string& line) {

@@ -19,8 +19,9 @@ std::string QuorinFailure(const FreqChildRun& run) {
   if (run.error != 0) return "could not be started: " + FreqErrorText(run.error);
   if (run.timedOut) return "did not end within " + Plural(kQuorinSeconds, "second", "seconds");
   if (run.signal != 0) return "ended by signal " + std::to_string(run.signal);
-  std::string said = Printable(run.output, kMaxNameLength);
-  while (!said.empty() && said.back() == '?') said.pop_back();  // its CR LF
+  std::string_view line = run.output;
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+  std::string said = Printable(line, kMaxNameLength);
   return "exited with " + std::to_string(run.exitCode) + (said.empty() ? "" : ": " + said);
 }
 

@@ -1,15 +1,10 @@
 // The robot's end-to-end harness: sandboxes, hand-made messages and runs of the real programs.
 #include "tests/robot/robot_harness.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>

@@ -2,16 +2,14 @@
 #include "tests/freq/freq_harness.h"
 
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <sstream>
-#include <stdexcept>
+
+#include "tests/common/child_run.h"
 
 namespace fs = std::filesystem;
 
@@ -64,48 +62,22 @@ void FreqBox::Request(const std::string& requestList) const {
 
 FreqResult FreqBox::Run(std::vector<std::string> args, const FreqRunOptions& options) const {
   if (args.empty()) args.push_back(Path("outb/139c0001.srf"));
-  std::string program = Path("quorin-freq");
-  std::vector<std::string> words = {program};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  std::string out = Path(".out"), err = Path(".err");
-  pid_t child = fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int in = open("/dev/null", O_RDONLY);
-    if (o < 0 || e < 0 || in < 0 || chdir(folder().c_str()) != 0) _exit(126);
-    std::string tmpdir = options.temporaryFolder.empty() ? Path("tmp") : options.temporaryFolder;
-    setenv("TMPDIR", tmpdir.c_str(), 1);
-    dup2(in, 0);
-    dup2(o, 1);
-    dup2(e, 2);
-    if (options.inheritedHandle >= 0) fcntl(options.inheritedHandle, F_SETFD, 0);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
+  ChildSpec spec;
+  spec.program = Path("quorin-freq");
+  spec.args = args;
+  spec.workingFolder = folder();
+  std::string tmpdir = options.temporaryFolder.empty() ? Path("tmp") : options.temporaryFolder;
+  spec.environment = {"TMPDIR=" + tmpdir};
+  spec.inputFile = "/dev/null";  // as binkd starts it
+  spec.errors.kind = ChildStream::kCapture;
+  // A handle the test opened without close-on-exec is passed on, as binkd passes its socket.
+  if (options.inheritedHandle >= 0) fcntl(options.inheritedHandle, F_SETFD, 0);
+  ChildResult run = RunChild(spec, std::chrono::seconds(kRunLimitSeconds));
   FreqResult result;
-  int status = 0;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRunLimitSeconds);
-  for (;;) {
-    if (waitpid(child, &status, WNOHANG) == child) break;
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);  // only the run this test started
-      waitpid(child, &status, 0);
-      result.log = "(hung: killed)\n";
-      break;
-    }
-    usleep(2000);
-  }
-  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
-  result.output = Read(".out");
-  result.log += Read(".err");
-  unlink(out.c_str());
-  unlink(err.c_str());
+  result.exitCode = run.exitCode;
+  result.signal = run.signal;
+  result.output = run.output;
+  result.log = (run.timedOut ? "(hung: killed)\n" : "") + run.errors;
   return result;
 }
 
@@ -113,19 +85,11 @@ std::string FreqBox::QuorinAnswer(std::vector<std::string> args) const {
   std::string dest = Path(".answer");
   Write(".answer", "");
   args.insert(args.begin() + 1, dest);
-  std::string program = Path("quorin");
-  std::vector<char*> argv = {program.data()};
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t child = fork();
-  if (child == 0) {
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
+  ChildSpec spec;
+  spec.program = Path("quorin");
+  spec.args = args;
+  spec.output.kind = ChildStream::kDiscard;
+  RunChild(spec, std::chrono::seconds(kRunLimitSeconds));
   std::string answer = Read(".answer");
   unlink(dest.c_str());
   return answer;

@@ -22,14 +22,15 @@ namespace {
 enum Kind {
   kOpen, kClose, kRead, kPread, kWrite, kPwrite, kFstat, kStat, kFchmod, kFsync, kSyncfs,
   kFtruncate, kFlock, kLink, kRename, kUnlink, kRmdir, kMkdtemp, kOpendir, kReaddir, kRealpath,
-  kPipe, kSpawn, kWaitpid, kKill, kPoll, kMonotonic, kNow, kSetgroups, kSetgid, kSetuid, kKinds
+  kPipe, kSpawn, kWaitpid, kKill, kPoll, kMonotonic, kNow, kSleep, kSetgroups, kSetgid, kSetuid,
+  kKinds
 };
 const char* const kKindNames[kKinds] = {
     "open",     "close",   "read",     "pread",   "write",   "pwrite",      "fstat",
     "stat",     "fchmod",  "fsync",    "syncfs",  "ftruncate", "flock",     "link",
     "renamenoreplace",     "unlink",   "rmdir",   "mkdtemp", "opendir",     "readdir",
     "realpath", "pipe",    "spawn",    "waitpid", "kill",    "poll",        "monotonicms",
-    "now",      "setgroups", "setgid", "setuid"};
+    "now",      "sleepms", "setgroups", "setgid", "setuid"};
 
 struct ErrorName {
   const char* name;
@@ -89,7 +90,7 @@ void ReadFault(const std::string& text, Fault& f) {
     if (what == e.name) f.error = e.value;
   }
   bool known = f.error != 0 || what == "short" || what == "eof" || what == "kill" ||
-               what == "leap" || what == "clobber" || what == "arrive";
+               what == "leap" || what == "clobber" || what == "arrive" || what == "term";
   if (f.kind < 0 || f.target < 1 || !known) BadPlan(text.c_str());
 }
 
@@ -165,6 +166,7 @@ const Fault* Hit(int kind, const char* path) {
   if (hit == nullptr) return nullptr;
   LogHit(*hit, path != nullptr ? path : "-");
   if (hit->what == "kill") raise(SIGKILL);
+  if (hit->what == "term") raise(SIGTERM);
   if (hit->what == "leap") g_plan.leap = true;
   if (hit->what == "arrive" && path != nullptr) Arrive(path);
   return hit;
@@ -347,6 +349,7 @@ time_t Now() {
 }
 
 void SleepMs(int milliseconds) {
+  Hit(kSleep, nullptr);
   struct timespec pause = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
   nanosleep(&pause, nullptr);
 }

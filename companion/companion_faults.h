@@ -8,7 +8,8 @@
 //           SIGKILL instead of making the call), "leap" (from this call on, both clocks read a
 //           day and an hour later), "clobber" (after the call, every byte of the file at its
 //           path becomes X, as when another program writes that file in place) or "arrive"
-//           (before the call, a small message file appears at its path)
+//           (before the call, a small file appears at its path) or "term" (the process gets
+//           SIGTERM before the call)
 //     @<path part>: count only the calls on a path that holds this text
 //   QUORIN_COMPANION_FAULT_LOG=<file>   each injected fault appends "<kind> <N> <what> <path>"
 #pragma once

@@ -150,13 +150,13 @@ void ReplyWriter::NameParts(Reply& reply) {
       // A stray high number took the top: the free ones below it serve.
       error = RobotNameMessage(folder_, part.temp, floor_ + 1, kMaxMessageNumber, &number, &way_);
     }
-    part.temp.clear();
     if (error != 0 && way_ == NamingWay::kNone) {
       return Fail(reply, "cannot name the reply: the file system of " + folder_ +
                              " has neither hard links nor a rename that never replaces a file (" +
                              ErrorText(error) + ")");
     }
     if (error != 0) return Fail(reply, "cannot name the reply: " + ErrorText(error));
+    part.temp.clear();
     if (way_ == NamingWay::kRename && !toldWay_) {
       toldWay_ = true;
       Note(folder_ + " has no hard links: replies are named by a rename that never replaces a file");

@@ -68,7 +68,7 @@ enum class NamingWay { kLink, kRename, kNone };
 // Gives the file tempName the first free name folder/<N>.msg for N from `first` to `last`,
 // never replacing a file; *number receives N. *way is the way that works on this file system;
 // it starts as kLink and becomes kRename where there are no hard links, kNone where the file
-// system has neither (then the error is the rename's).
+// system has neither (then the error is the rename's). The temporary name stays on failure.
 int RobotNameMessage(const std::string& folder, const std::string& tempName, uint32_t first,
                      uint32_t last, uint32_t* number, NamingWay* way);
 // Whether folder/name is still the file with this identity and exactly these bytes.

@@ -267,8 +267,8 @@ int RobotNameMessage(const std::string& folder, const std::string& tempName, uin
     if (error != EEXIST) break;
     error = ENOSPC;
   }
-  // After a link the temporary name goes; after a rename it is gone.
-  if (error != 0 || *way == NamingWay::kLink) seam::Unlink(temp.c_str());
+  // After a link the temporary name goes; after a rename it is gone. A failure leaves it.
+  if (error == 0 && *way == NamingWay::kLink) seam::Unlink(temp.c_str());
   return error;
 }
 

@@ -61,8 +61,8 @@ void RobotRun::Note(const std::string& line) { writer_.Note(line); }
 bool RobotRun::Open() {
   std::string lockFile = folder_ + kLockName;
   if (int error = RobotTakeLock(lockFile, &lock_); error != 0) {
-    Log("cannot lock the netmail folder " + folder_ + ": cannot open its lock file " + lockFile +
-        ": " + ErrorText(error));
+    Log("cannot lock the netmail folder " + folder_ + " by its lock file " + lockFile + ": " +
+        ErrorText(error));
     failed_ = true;
     return false;
   }

@@ -44,10 +44,12 @@ bool LateSetting(CheckState& state, const ControlLine& line, const ControlLineRe
   if (robot != RobotSettingKey::kNone &&
       BeginsWithSetting(key, kRobotSettingKeys[static_cast<int>(robot)])) {
     state.Report(line.number, Severity::kWarning,
-                 std::string("the robot setting ") +
-                     kRobotSettingKeys[static_cast<int>(robot)] + " after " + where +
-                     " is no setting: the robot never reads it, and quorin reads it as the "
-                     "topic " + Quote(r.entry.name) + " of " + ListPhrase(state) +
+                 std::string("the ") + (IsFreqSetting(robot) ? "quorin-freq" : "robot") +
+                     " setting " + kRobotSettingKeys[static_cast<int>(robot)] + " after " +
+                     where + " is no setting: " +
+                     (IsFreqSetting(robot) ? "quorin-freq" : "the robot") +
+                     " never reads it, and quorin reads it as the topic " +
+                     Quote(r.entry.name) + " of " + ListPhrase(state) +
                      "; move it above " + Line(state.settingsEndLine));
     return true;
   }

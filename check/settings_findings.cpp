@@ -177,7 +177,8 @@ void RobotLine(CheckState& state, const ControlLine& line, RobotSettingKey key,
   size_t count = 0;
   if (const char* fault = RobotSettingFault(key, v, &count)) {
     state.Report(line.number, Severity::kError,
-                 std::string(fault) + ": quorin-robot does not start on this file" +
+                 std::string(fault) + ": " + SettingProgram(key) +
+                     " does not start on this file" +
                      (comment ? "; a \";\" here is part of the value, so put a comment on a "
                                 "line of its own"
                               : ""));

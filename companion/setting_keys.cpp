@@ -36,6 +36,18 @@ const char* TosserLockFault(std::string_view v) {
   return nullptr;
 }
 
+// The magic names' stem is one word that a request name begins with.
+const char* FreqNameFault(std::string_view v) {
+  constexpr const char* kFault = "FREQNAME must be one word of letters, digits, _ or -";
+  if (v.empty() || v.size() > kFreqNameMax) return kFault;
+  for (char c : v) {
+    bool word = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                c == '_' || c == '-';
+    if (!word) return kFault;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 RobotSettingKey FindRobotSettingKey(const ShortText& line, ShortText* value) {
@@ -86,6 +98,10 @@ const char* RobotSettingFault(RobotSettingKey key, std::string_view value, size_
       if (v.size() > kRobotCharsetMax) return "CHARSET is longer than 40 characters";
       return nullptr;
     case RobotSettingKey::kTosserLock: return TosserLockFault(v);
+    case RobotSettingKey::kFreqName: return FreqNameFault(v);
+    case RobotSettingKey::kFreqLimit:
+      if (!ReadCount(v, 1, kMaxFreqLimit, count)) return "FREQLIMIT must be a number from 1 to 100";
+      return nullptr;
     case RobotSettingKey::kNone: break;
   }
   return "not a setting of the robot";

@@ -14,12 +14,15 @@ enum class RobotSettingKey : int {
   kRequestLimit,
   kReplySize,
   kCharset,
-  kTosserLock
+  kTosserLock,
+  kFreqName,   // quorin-freq's
+  kFreqLimit,  // quorin-freq's
 };
 
 // In the order of RobotSettingKey.
 inline constexpr const char* kRobotSettingKeys[] = {"ROBOTNAME", "REQUESTLIMIT", "REPLYSIZE",
-                                                     "CHARSET", "TOSSERLOCK"};
+                                                     "CHARSET", "TOSSERLOCK", "FREQNAME",
+                                                     "FREQLIMIT"};
 inline constexpr int kRobotSettingKeyCount =
     static_cast<int>(sizeof kRobotSettingKeys / sizeof kRobotSettingKeys[0]);
 
@@ -29,6 +32,17 @@ inline constexpr size_t kMinReplySize = 256;
 inline constexpr size_t kMaxReplySize = 65536;
 inline constexpr size_t kMaxRequestLimit = 1000;
 inline constexpr size_t kTosserLockMax = 255;  // a path value of quorin's control file
+inline constexpr size_t kFreqNameMax = 32;     // well within a request name, which keeps 128
+inline constexpr size_t kMaxFreqLimit = 100;
+
+// Whether quorin-freq reads the key (the others are the robot's).
+inline bool IsFreqSetting(RobotSettingKey key) {
+  return key == RobotSettingKey::kFreqName || key == RobotSettingKey::kFreqLimit;
+}
+// The companion that reads a key: "quorin-robot" or "quorin-freq".
+inline const char* SettingProgram(RobotSettingKey key) {
+  return IsFreqSetting(key) ? "quorin-freq" : "quorin-robot";
+}
 
 // Which companion key a line begins with, by quorin's rule for its own keys: after the leading
 // blanks, the upper-cased line begins with the key. value, when given, gets what follows the key
@@ -40,5 +54,5 @@ RobotSettingKey FindRobotSettingKey(const ShortText& line, ShortText* value);
 std::string_view TrimmedRobotValue(std::string_view value);
 
 // Why the companions refuse this value of key, in English, or nullptr when it takes it. count gets
-// the number of REQUESTLIMIT and REPLYSIZE when it is taken.
+// the number of REQUESTLIMIT, REPLYSIZE and FREQLIMIT when it is taken.
 const char* RobotSettingFault(RobotSettingKey key, std::string_view value, size_t* count);

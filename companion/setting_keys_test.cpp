@@ -21,6 +21,8 @@ TEST(FindRobotSettingKey, Table) {
       {"charset CP437 2", RobotSettingKey::kCharset, "CP437 2"},
       {"TosserLock /etc/crashmail/crashmail.prefs.busy", RobotSettingKey::kTosserLock,
        "/etc/crashmail/crashmail.prefs.busy"},
+      {"FreqName Info", RobotSettingKey::kFreqName, "Info"},
+      {"  FREQLIMIT=20", RobotSettingKey::kFreqLimit, "20"},
       {"; ROBOTNAME x", RobotSettingKey::kNone, ""},
       {"MAILPATH /m/", RobotSettingKey::kNone, ""},
       {"XROBOTNAME x", RobotSettingKey::kNone, ""},
@@ -59,6 +61,40 @@ TEST(RobotSettingFault, TosserLockIsAFullPathOfAFile) {
   EXPECT_NE(RobotSettingFault(RobotSettingKey::kTosserLock, "/a\tb", nullptr), nullptr);
   EXPECT_NE(RobotSettingFault(RobotSettingKey::kTosserLock, "/" + std::string(255, 'b'), nullptr),
             nullptr);
+}
+
+TEST(RobotSettingFault, FreqNameIsOneWordAndFreqLimitFromOneToAHundred) {
+  struct Case {
+    RobotSettingKey key;
+    const char* value;
+    bool taken;
+  };
+  const Case cases[] = {
+      {RobotSettingKey::kFreqName, "FAQ", true},
+      {RobotSettingKey::kFreqName, " info-2_x ", true},
+      {RobotSettingKey::kFreqName, "", false},
+      {RobotSettingKey::kFreqName, "FAQ.X", false},  // a dot would end the stem
+      {RobotSettingKey::kFreqName, "a b", false},
+      {RobotSettingKey::kFreqName, "FAQ/..", false},
+      {RobotSettingKey::kFreqName, "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", true},
+      {RobotSettingKey::kFreqName, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456", false},
+      {RobotSettingKey::kFreqLimit, "1", true},
+      {RobotSettingKey::kFreqLimit, "100", true},
+      {RobotSettingKey::kFreqLimit, "0", false},
+      {RobotSettingKey::kFreqLimit, "101", false},
+      {RobotSettingKey::kFreqLimit, "ten", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    size_t count = 0;
+    const char* fault = RobotSettingFault(c.key, c.value, &count);
+    EXPECT_EQ(fault == nullptr, c.taken) << (fault ? fault : "");
+  }
+  size_t count = 0;
+  EXPECT_EQ(RobotSettingFault(RobotSettingKey::kFreqLimit, "25", &count), nullptr);
+  EXPECT_EQ(count, 25u);
+  EXPECT_STREQ(SettingProgram(RobotSettingKey::kFreqLimit), "quorin-freq");
+  EXPECT_STREQ(SettingProgram(RobotSettingKey::kCharset), "quorin-robot");
 }
 
 }  // namespace

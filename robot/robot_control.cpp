@@ -22,7 +22,7 @@ class RobotLines : public ControlObserver {
     if (r.kind != ControlLineKind::kOtherSetting) return;
     ShortText value;
     RobotSettingKey key = FindRobotSettingKey(line.text, &value);
-    if (key == RobotSettingKey::kNone) return;
+    if (key == RobotSettingKey::kNone || IsFreqSetting(key)) return;
     const char* fault = ApplyRobotSetting(key, Text(value), settings_);
     if (fault != nullptr && reading_.error.empty()) {
       reading_.error = "control file line " + std::to_string(line.number) + ": " + fault;
@@ -60,7 +60,8 @@ ControlReading ReadRobotSettings(const std::string& controlFile, RobotSettings& 
   while (error == SettingsError::kNone && !AtEnd(file)) {
     ControlLine seen;
     ShortText line = ReadControlLine(file, &lines, &seen);
-    if (FindRobotSettingKey(line, nullptr) != RobotSettingKey::kNone) {
+    RobotSettingKey key = FindRobotSettingKey(line, nullptr);
+    if (key != RobotSettingKey::kNone && !IsFreqSetting(key)) {
       reading.notes.push_back("control file line " + std::to_string(seen.number) +
                               ": a robot setting after the settings end is part of the "
                               "catalogue and is not read; move it above MAILPATH and BASEPATH");

@@ -15,6 +15,8 @@ const char* ApplyRobotSetting(RobotSettingKey key, std::string_view value, Robot
     case RobotSettingKey::kReplySize: s.replySize = count; break;
     case RobotSettingKey::kCharset: s.charset = std::string(v); break;
     case RobotSettingKey::kTosserLock: s.tosserLock = std::string(v); break;
+    case RobotSettingKey::kFreqName:  // quorin-freq's, never applied here
+    case RobotSettingKey::kFreqLimit:
     case RobotSettingKey::kNone: break;
   }
   return nullptr;

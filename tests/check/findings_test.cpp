@@ -242,6 +242,23 @@ std::vector<Case> Cases() {
         "of its own"},
        1,
        Consequence{{"L", "dest", "-S", "a"}, "[A] List A\r\nA: First\r\n"}},
+      {"quorin-freq setting it refuses",
+       Ctl({"FREQLIMIT 500", "FREQNAME FAQ.TXT", kMail, kBase, kList, kTopic}),
+       {},
+       {"quorin.Ctl:1: error: FREQLIMIT must be a number from 1 to 100: quorin-freq does not "
+        "start on this file",
+        "quorin.Ctl:2: error: FREQNAME must be one word of letters, digits, _ or -: quorin-freq "
+        "does not start on this file"},
+       1,
+       Consequence{{"L", "dest", "-S", "a"}, "[A] List A\r\nA: First\r\n"}},
+      {"quorin-freq setting after the settings' end",
+       Ctl({kMail, kBase, kList, kTopic, "FREQNAME Info"}),
+       {},
+       {"quorin.Ctl:5: warning: the quorin-freq setting FREQNAME after the settings ended at "
+        "line 2 is no setting: quorin-freq never reads it, and quorin reads it as the topic "
+        "\"FREQNAME\" of list \"A\"; move it above line 2"},
+       0,
+       std::nullopt},
       {"robot name too long for a stored message",
        Ctl({"ROBOTNAME " + std::string(36, 'n'), kMail, kBase, kList, kTopic}),
        {},

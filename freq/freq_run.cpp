@@ -1,6 +1,8 @@
 // The steps of a run: the names, the answers, the response list, the summary.
 #include "freq/freq_run.h"
 
+#include "companion/child_run.h"
+#include "companion/log_line.h"
 #include "freq/freq_host.h"
 #include "freq/magic_name.h"
 #include "freq/response_list.h"
@@ -15,8 +17,8 @@ std::string Plural(size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-std::string QuorinFailure(const FreqChildRun& run) {
-  if (run.error != 0) return "could not be started: " + FreqErrorText(run.error);
+std::string QuorinFailure(const ChildRun& run) {
+  if (run.error != 0) return "could not be started: " + ErrorText(run.error);
   if (run.timedOut) return "did not end within " + Plural(kQuorinSeconds, "second", "seconds");
   if (run.signal != 0) return "ended by signal " + std::to_string(run.signal);
   std::string_view line = run.output;
@@ -32,13 +34,13 @@ FreqRun::FreqRun(const Srif& srif, const FreqSettings& settings, const std::stri
       caller_(Printable(CallerName(srif), kShownCallerLength)) {}
 
 void FreqRun::Log(const std::string& line) const {
-  FreqWriteError("quorin-freq: " + caller_ + ": " + line);
+  WriteLogLine(kFreqProgram, caller_ + ": " + line);
 }
 
 bool FreqRun::ReadNames(RequestPlan* plan) {
   FreqFileRead list = FreqReadFile(srif_.requestList, kMaxRequestListBytes);
   if (list.error != 0) {
-    Log("cannot read the request list " + srif_.requestList + ": " + FreqErrorText(list.error));
+    Log("cannot read the request list " + srif_.requestList + ": " + ErrorText(list.error));
     ++failures_;
     return false;
   }
@@ -66,7 +68,7 @@ bool FreqRun::MakeFolder() {
   std::string base = FreqTemporaryBase();
   int error = FreqMakePrivateFolder(base, &folder_);
   if (error != 0) {
-    Log("cannot make a private folder in " + base + ": " + FreqErrorText(error));
+    Log("cannot make a private folder in " + base + ": " + ErrorText(error));
     folder_.clear();
     return false;
   }
@@ -83,15 +85,15 @@ bool FreqRun::AnswerOne(const PlannedAnswer& planned, int64_t deadline, FreqAnsw
   answer->path = folder_ + "/" + answer->sentAs;
   int error = FreqCreateAnswerFile(answer->path);
   if (error != 0) {
-    Log(shown + ": cannot create " + answer->path + ": " + FreqErrorText(error));
+    Log(shown + ": cannot create " + answer->path + ": " + ErrorText(error));
     return false;
   }
   int seconds = left < kQuorinSeconds ? static_cast<int>(left) : kQuorinSeconds;
-  FreqChildRun run = FreqRunChild(quorin_, QuorinWords(planned.magic, answer->path), seconds);
-  if (run.error == 0 && !run.timedOut && run.exitCode == 0) {
+  ChildRun run = RunChild(quorin_, QuorinWords(planned.magic, answer->path), seconds);
+  if (EndedWithZero(run)) {
     error = FreqRegularFileSize(answer->path, &answer->size);
     if (error == 0) return true;
-    Log(shown + ": the answer " + answer->path + " is gone: " + FreqErrorText(error));
+    Log(shown + ": the answer " + answer->path + " is gone: " + ErrorText(error));
   } else {
     Log(shown + ": not answered, " + AnswerDescription(planned.magic) + " " + QuorinFailure(run));
   }
@@ -137,7 +139,7 @@ void FreqRun::WriteResponseList() {
   if (lines.empty()) {
     Log("the private folder " + folder_ + " has a path binkd would not read back");
   } else if (int error = FreqAppendToFile(srif_.responseList, lines); error != 0) {
-    Log("cannot add to the response list " + srif_.responseList + ": " + FreqErrorText(error));
+    Log("cannot add to the response list " + srif_.responseList + ": " + ErrorText(error));
   } else {
     listed_ = true;
     return;

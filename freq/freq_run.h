@@ -10,6 +10,8 @@
 #include "freq/request_plan.h"
 #include "freq/srif.h"
 
+inline constexpr const char* kFreqProgram = "quorin-freq";
+
 // The time one quorin may take; the caller waits for the whole request list, so all of them
 // together get no more than the run's time.
 #if defined(QUORIN_FREQ_QUORIN_SECONDS)

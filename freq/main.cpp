@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "control/settings.h"
+#include "companion/log_line.h"
+#include "companion/quorin_path.h"
+#include "core/host.h"
 #include "freq/command_line.h"
 #include "freq/freq_host.h"
 #include "freq/freq_run.h"
@@ -12,12 +14,12 @@
 
 namespace {
 
-void Log(const std::string& line) { FreqWriteError("quorin-freq: " + line); }
+void Log(const std::string& line) { WriteLogLine(kFreqProgram, line); }
 
 bool ReadSession(const std::string& path, Srif* srif) {
   FreqFileRead file = FreqReadFile(path, kMaxSrifBytes);
   if (file.error != 0) {
-    Log("cannot read the session file " + path + ": " + FreqErrorText(file.error));
+    Log("cannot read the session file " + path + ": " + ErrorText(file.error));
     return false;
   }
   SrifReading reading = ReadSrif(file.bytes);
@@ -30,47 +32,29 @@ bool ReadSession(const std::string& path, Srif* srif) {
   return true;
 }
 
-// The quorin to run: --quorin PATH, else the one in quorin-freq's own folder; its real path,
-// since quorin reads the control file beside that.
-bool FindQuorin(const std::string& given, const char* argv0, std::string* quorin) {
-  std::string path = given;
-  if (path.empty()) {
-    std::string self = FreqProgramPath();
-    if (self.empty() && FreqRealPath(argv0, &self) != 0) self = argv0;
-    path = self.substr(0, self.rfind('/') + 1) + "quorin";
-  }
-  if (FreqRealPath(path, quorin) != 0) {
-    Log("cannot find quorin at " + path + " (give its path with --quorin)");
-    return false;
-  }
-  return true;
-}
-
-std::string ControlFileOf(const std::string& quorin) {
-  ShortText name = ControlFileName(MakeText(quorin.c_str()));
-  return std::string(name.chars, name.length);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  FreqStartRun();
+  HostStartRun(argc, argv);
   FreqCommandLine cl = ParseFreqCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!cl.error.empty()) {
     Log(cl.error);
-    FreqWriteError("Usage: quorin-freq SRIFFILE [--quorin PATH] [--help] [--version]");
+    WriteErrorLine("Usage: quorin-freq SRIFFILE [--quorin PATH] [--help] [--version]");
     return 2;
   }
-  if (cl.help) return FreqWriteOutput(kFreqUsage) == 0 ? 0 : 1;
-  if (cl.version) return FreqWriteOutput(std::string(kFreqVersion) + "\n") == 0 ? 0 : 1;
+  if (cl.help) return WriteOutput(kFreqUsage) == 0 ? 0 : 1;
+  if (cl.version) return WriteOutput(std::string(kFreqVersion) + "\n") == 0 ? 0 : 1;
 
   Srif srif;
   if (!ReadSession(cl.srif, &srif)) return 2;
 
   // The settings are those of the quorin that answers.
-  std::string quorin;
-  if (!FindQuorin(cl.quorin, argv[0], &quorin)) return 1;
-  std::string controlFile = ControlFileOf(quorin);
+  QuorinFound found = FindQuorin(cl.quorin);
+  if (found.quorin.empty()) {
+    Log(found.error);
+    return 1;
+  }
+  std::string controlFile = ControlFileOf(found.quorin);
   FreqSettings settings;
   FreqSettingsReading control = ReadFreqSettings(controlFile, settings);
   for (const std::string& note : control.notes) Log(note);
@@ -79,7 +63,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  FreqRun run(srif, settings, quorin);
+  FreqRun run(srif, settings, found.quorin);
   run.RemoveOldFolders();
   RequestPlan plan;
   if (run.ReadNames(&plan)) {

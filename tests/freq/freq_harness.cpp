@@ -68,6 +68,8 @@ FreqResult FreqBox::Run(std::vector<std::string> args, const FreqRunOptions& opt
   spec.workingFolder = folder();
   std::string tmpdir = options.temporaryFolder.empty() ? Path("tmp") : options.temporaryFolder;
   spec.environment = {"TMPDIR=" + tmpdir};
+  spec.environment.insert(spec.environment.end(), options.environment.begin(),
+                          options.environment.end());
   spec.inputFile = "/dev/null";  // as binkd starts it
   spec.errors.kind = ChildStream::kCapture;
   // A handle the test opened without close-on-exec is passed on, as binkd passes its socket.

@@ -18,6 +18,7 @@ struct FreqResult {
 struct FreqRunOptions {
   int inheritedHandle = -1;     // a descriptor the run inherits, as binkd's session socket
   std::string temporaryFolder;  // its TMPDIR; empty for the box's tmp/
+  std::vector<std::string> environment;  // "NAME=value" more
 };
 
 class FreqBox {

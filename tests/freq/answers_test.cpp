@@ -139,6 +139,16 @@ TEST(FreqAnswers, AWrongSettingAnswersNothing) {
   }
 }
 
+TEST(FreqAnswers, AControlFileQuorinStopsOnAnswersNothing) {
+  FreqBox box;
+  box.Write("quorin.Ctl", "MAILPATH /tmp/mail/\r\n[general] General questions\r\n");
+  box.Request("FAQ\n");
+  FreqResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 1) << r.log;
+  EXPECT_EQ(CountLines(r.log, "Missing parameters"), 1) << r.log;
+  EXPECT_FALSE(box.Exists("outb/139c0001.rsp"));
+}
+
 TEST(FreqAnswers, ASettingAfterTheSettingsEndIsNamedAndNotRead) {
   FreqBox box;
   box.WriteControl();

@@ -86,7 +86,8 @@ if(QUORIN_FUZZ)
   # quorin-freq's readers: pure functions over bytes, fuzzed without any host.
   add_executable(quorin_fuzz_freq_request fuzz/freq_request_target.cpp
     ${QUORIN_FREQ_FORMAT_SOURCES})
-  target_link_libraries(quorin_fuzz_freq_request PRIVATE quorin_fuzz_control)
+  target_link_libraries(quorin_fuzz_freq_request PRIVATE quorin_companion_formats
+    quorin_fuzz_control)
   target_include_directories(quorin_fuzz_freq_request PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(quorin_fuzz_freq_request PRIVATE ${quorin_fuzz_flags})
   target_link_options(quorin_fuzz_freq_request PRIVATE ${quorin_fuzz_link})

@@ -1,6 +1,8 @@
 // quorin-freq's command line and its usage text.
 #include "freq/command_line.h"
 
+#include "companion/command_options.h"
+
 const char* const kFreqUsage =
     "Usage: quorin-freq SRIFFILE [--quorin PATH] [--help] [--version]\n"
     "Answers the magic names of a file request (FAQ, FAQ.<list>, FAQ.<list>.<topic>) with\n"
@@ -16,30 +18,23 @@ const char* const kFreqUsage =
 
 FreqCommandLine ParseFreqCommandLine(const std::vector<std::string>& args) {
   FreqCommandLine cl;
-  for (size_t i = 0; i < args.size(); ++i) {
+  CompanionOptions options;
+  for (size_t i = 0; i < args.size() && cl.error.empty(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") {
-      cl.help = true;
-    } else if (arg == "--version") {
-      cl.version = true;
-    } else if (arg == "--quorin") {
-      if (i + 1 >= args.size() || args[i + 1].empty()) {
-        cl.error = "--quorin needs the path of a quorin program";
-        return cl;
-      }
-      cl.quorin = args[++i];
-    } else if (arg.rfind("--quorin=", 0) == 0 && arg.size() > 9) {
-      cl.quorin = arg.substr(9);
-    } else if (arg.empty() || arg[0] == '-') {
+    if (TakeCompanionOption(args, &i, &options, &cl.error)) continue;
+    if (arg.empty() || arg[0] == '-') {
       cl.error = "unknown argument '" + arg + "'";
-      return cl;
     } else if (!cl.srif.empty()) {
       cl.error = "one session file only, not also '" + arg + "'";
-      return cl;
     } else {
       cl.srif = arg;
     }
   }
-  if (cl.srif.empty() && !cl.help && !cl.version) cl.error = "no session file given";
+  cl.help = options.help;
+  cl.version = options.version;
+  cl.quorin = options.quorin;
+  if (cl.error.empty() && cl.srif.empty() && !cl.help && !cl.version) {
+    cl.error = "no session file given";
+  }
   return cl;
 }

@@ -1,6 +1,8 @@
 // The robot's command line and its usage text.
 #include "robot/command_line.h"
 
+#include "companion/command_options.h"
+
 const char* const kRobotUsage =
     "Usage: quorin-robot [--quorin PATH] [--help] [--version]\n"
     "Answers the netmail requests in the MAILPATH folder of quorin's control file with\n"
@@ -14,24 +16,14 @@ const char* const kRobotUsage =
 
 RobotCommandLine ParseRobotCommandLine(const std::vector<std::string>& args) {
   RobotCommandLine cl;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") {
-      cl.help = true;
-    } else if (arg == "--version") {
-      cl.version = true;
-    } else if (arg == "--quorin") {
-      if (i + 1 >= args.size() || args[i + 1].empty()) {
-        cl.error = "--quorin needs the path of a quorin program";
-        return cl;
-      }
-      cl.quorin = args[++i];
-    } else if (arg.rfind("--quorin=", 0) == 0 && arg.size() > 9) {
-      cl.quorin = arg.substr(9);
-    } else {
-      cl.error = "unknown argument '" + arg + "'";
-      return cl;
+  CompanionOptions options;
+  for (size_t i = 0; i < args.size() && cl.error.empty(); ++i) {
+    if (!TakeCompanionOption(args, &i, &options, &cl.error)) {
+      cl.error = "unknown argument '" + args[i] + "'";
     }
   }
+  cl.help = options.help;
+  cl.version = options.version;
+  cl.quorin = options.quorin;
   return cl;
 }

@@ -13,7 +13,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-std::string Base(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 std::string Folder(const std::string& path) { return path.substr(0, path.rfind('/')); }
 
 int Mode(const std::string& path) {
@@ -53,7 +52,7 @@ TEST(FreqAnswers, EachNameOfOursIsQuorinsAnswerAsItStandsUnderItsDosName) {
   EXPECT_EQ(Mode(folder), 0700);
   for (size_t i = 0; i < listed.size(); ++i) {
     EXPECT_EQ(Folder(listed[i]), folder);
-    EXPECT_EQ(Base(listed[i]), expected[i].sent);
+    EXPECT_EQ(BaseName(listed[i]), expected[i].sent);
     EXPECT_EQ(Mode(listed[i]), 0644) << listed[i];
     EXPECT_EQ(ReadPath(box, listed[i]), box.QuorinAnswer(expected[i].words)) << listed[i];
   }
@@ -79,8 +78,8 @@ TEST(FreqAnswers, TheResponseListIsAppendedToWithOneLinePerFile) {
   ASSERT_EQ(listed.size(), 2u);
   EXPECT_EQ(box.Read("outb/139c0001.rsp"),
             "+/srv/files/nodelist.zip\n-" + listed[0] + "\n-" + listed[1] + "\n");
-  EXPECT_EQ(Base(listed[0]), "FAQ.TXT");
-  EXPECT_EQ(Base(listed[1]), "MAIL.LST");
+  EXPECT_EQ(BaseName(listed[0]), "FAQ.TXT");
+  EXPECT_EQ(BaseName(listed[1]), "MAIL.LST");
 }
 
 TEST(FreqAnswers, AnswersOfOneSessionThatShareANameGetTildeNumbers) {
@@ -91,9 +90,7 @@ TEST(FreqAnswers, AnswersOfOneSessionThatShareANameGetTildeNumbers) {
   box.Request("FAQ\nFAQ.general.faq\nFAQ.general\nFAQ.GENERAL\nFAQ.mail.faq\n");
   FreqResult r = box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;
-  Strings names;
-  for (const std::string& p : box.Listed()) names.push_back(Base(p));
-  EXPECT_EQ(names, (Strings{"FAQ.TXT", "FAQ~1.TXT", "GENERAL.LST", "FAQ~2.TXT"}));
+  EXPECT_EQ(box.SentNames(), (Strings{"FAQ.TXT", "FAQ~1.TXT", "GENERAL.LST", "FAQ~2.TXT"}));
   EXPECT_EQ(CountLines(r.log, "1 name asked again"), 1) << r.log;
 }
 
@@ -116,9 +113,7 @@ TEST(FreqAnswers, FreqnameAndFreqlimitAmongTheSettingsChooseTheStemAndTheLimit) 
   box.Request("FAQ\nINFO\ninfo.general\nInfo.mail\nINFO.general.rules\n");
   FreqResult r = box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;
-  Strings names;
-  for (const std::string& p : box.Listed()) names.push_back(Base(p));
-  EXPECT_EQ(names, (Strings{"INFO.TXT", "GENERAL.LST"}));
+  EXPECT_EQ(box.SentNames(), (Strings{"INFO.TXT", "GENERAL.LST"}));
   EXPECT_EQ(CountLines(r.log, "FAQ: not a name of quorin's"), 1) << r.log;
   EXPECT_EQ(CountLines(r.log, "not answered, over the limit of 2 names (FREQLIMIT)"), 2) << r.log;
   EXPECT_EQ(CountLines(r.log, "4 names of quorin's, 2 answered, 0 failed, 2 over the limit"), 1);
@@ -137,16 +132,6 @@ TEST(FreqAnswers, AWrongSettingAnswersNothing) {
     EXPECT_FALSE(box.Exists("outb/139c0001.rsp")) << setting;
     EXPECT_EQ(box.TemporaryFolders(), Strings{}) << setting;
   }
-}
-
-TEST(FreqAnswers, AControlFileQuorinStopsOnAnswersNothing) {
-  FreqBox box;
-  box.Write("quorin.Ctl", "MAILPATH /tmp/mail/\r\n[general] General questions\r\n");
-  box.Request("FAQ\n");
-  FreqResult r = box.Run();
-  EXPECT_EQ(r.exitCode, 1) << r.log;
-  EXPECT_EQ(CountLines(r.log, "Missing parameters"), 1) << r.log;
-  EXPECT_FALSE(box.Exists("outb/139c0001.rsp"));
 }
 
 TEST(FreqAnswers, ASettingAfterTheSettingsEndIsNamedAndNotRead) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,14 +16,6 @@
 namespace {
 
 using Strings = std::vector<std::string>;
-
-std::string Base(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
-Strings SentNames(const FreqBox& box) {
-  Strings names;
-  for (const std::string& p : box.Listed()) names.push_back(Base(p));
-  return names;
-}
 
 TEST(FreqFailures, AQuorinThatFailsForOneNameGivesNoFileForItAndTheOthersAreAnswered) {
   FreqBox box;
@@ -39,7 +32,7 @@ TEST(FreqFailures, AQuorinThatFailsForOneNameGivesNoFileForItAndTheOthersAreAnsw
   box.Request("FAQ\nFAQ.mail\nFAQ.general\nFAQ.tech\n");
   FreqResult r = box.Run({"--quorin", box.Path("picky"), box.Path("outb/139c0001.srf")});
   EXPECT_EQ(r.exitCode, 1) << r.log;
-  EXPECT_EQ(SentNames(box), (Strings{"FAQ.TXT", "GENERAL.LST"})) << r.log;
+  EXPECT_EQ(box.SentNames(), (Strings{"FAQ.TXT", "GENERAL.LST"})) << r.log;
   EXPECT_EQ(CountLines(r.log, "FAQ.mail: not answered, quorin L -S mail exited with 1: I/O error"),
             1) << r.log;
   EXPECT_EQ(CountLines(r.log, "FAQ.tech: not answered, quorin L -S tech ended by signal 9"), 1)
@@ -76,15 +69,31 @@ TEST(FreqFailures, AResponseListThatCannotBeWrittenLeavesNoAnswerBehind) {
   EXPECT_EQ(box.TemporaryFolders(), Strings{});  // its answers and its folder are removed
 }
 
-TEST(FreqFailures, ARequestListThatCannotBeReadIsAFailure) {
-  FreqBox box;
-  box.WriteControl();
-  box.Request("FAQ\n");
-  unlink(box.Path("inb/d63eb39d.req").c_str());
-  FreqResult r = box.Run();
-  EXPECT_EQ(r.exitCode, 1) << r.log;
-  EXPECT_EQ(CountLines(r.log, "cannot read the request list"), 1) << r.log;
-  EXPECT_FALSE(box.Exists("outb/139c0001.rsp"));
+TEST(FreqFailures, ASetupThatCannotAnswerAnswersNothingAndSaysWhy) {
+  const struct {
+    const char* what;
+    std::function<void(const FreqBox&)> spoil;
+    const char* logged;
+  } cases[] = {
+      {"no request list", [](const FreqBox& b) { unlink(b.Path("inb/d63eb39d.req").c_str()); },
+       "cannot read the request list"},
+      {"no quorin beside it", [](const FreqBox& b) { unlink(b.Path("quorin").c_str()); },
+       "cannot find quorin at"},
+      {"a control file quorin stops on",
+       [](const FreqBox& b) { b.Write("quorin.Ctl", "MAILPATH /tmp/mail/\r\n[a] A\r\n"); },
+       "Missing parameters"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreqBox box;
+    box.WriteControl();
+    box.Request("FAQ\n");
+    c.spoil(box);
+    FreqResult r = box.Run();
+    EXPECT_EQ(r.exitCode, 1) << r.log;
+    EXPECT_EQ(CountLines(r.log, c.logged), 1) << r.log;
+    EXPECT_FALSE(box.Exists("outb/139c0001.rsp"));
+  }
 }
 
 TEST(FreqFailures, AWrongCommandLineOrAnUnreadableSessionFileExitsWithTwo) {
@@ -117,17 +126,6 @@ TEST(FreqFailures, AWrongCommandLineOrAnUnreadableSessionFileExitsWithTwo) {
   FreqResult version = box.Run({"--version"});
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.output.rfind("quorin-freq ", 0), 0u);
-}
-
-TEST(FreqFailures, NoQuorinBesideItIsAFailureThatAnswersNothing) {
-  FreqBox box;
-  box.WriteControl();
-  box.Request("FAQ\n");
-  unlink(box.Path("quorin").c_str());
-  FreqResult r = box.Run();
-  EXPECT_EQ(r.exitCode, 1) << r.log;
-  EXPECT_EQ(CountLines(r.log, "cannot find quorin at"), 1) << r.log;
-  EXPECT_FALSE(box.Exists("outb/139c0001.rsp"));
 }
 
 TEST(FreqFailures, TheSessionSocketItInheritsIsNotPassedOnToQuorin) {

@@ -13,14 +13,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-std::string Base(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
-Strings SentNames(const FreqBox& box) {
-  Strings names;
-  for (const std::string& p : box.Listed()) names.push_back(Base(p));
-  return names;
-}
-
 // Every file in the private folders under tmp/ is one the response list names.
 Strings UnlistedAnswers(const FreqBox& box) {
   Strings listed = box.Listed();
@@ -60,7 +52,7 @@ TEST(FreqFaults, EachFailureCostsTheNamesItTouchesAndIsLogged) {
     options.environment = {std::string("QUORIN_COMPANION_FAULT=") + c.fault};
     FreqResult r = box.Run({}, options);
     EXPECT_EQ(r.exitCode, 1) << r.log;
-    EXPECT_EQ(SentNames(box), c.sent) << r.log;
+    EXPECT_EQ(box.SentNames(), c.sent) << r.log;
     EXPECT_EQ(CountLines(r.log, c.logged), 1) << r.log;
     EXPECT_EQ(UnlistedAnswers(box), Strings{});
     if (c.sent.empty()) {

@@ -84,16 +84,10 @@ FreqResult FreqBox::Run(std::vector<std::string> args, const FreqRunOptions& opt
 }
 
 std::string FreqBox::QuorinAnswer(std::vector<std::string> args) const {
-  std::string dest = Path(".answer");
-  Write(".answer", "");
-  args.insert(args.begin() + 1, dest);
-  ChildSpec spec;
-  spec.program = Path("quorin");
-  spec.args = args;
-  spec.output.kind = ChildStream::kDiscard;
-  RunChild(spec, std::chrono::seconds(kRunLimitSeconds));
-  std::string answer = Read(".answer");
-  unlink(dest.c_str());
+  args.insert(args.begin() + 1, Path(".answer"));
+  std::string answer;
+  box_.RunInto(".answer", "", args, &answer);
+  unlink(Path(".answer").c_str());
   return answer;
 }
 
@@ -104,6 +98,12 @@ std::vector<std::string> FreqBox::Listed() const {
     if (!line.empty() && line[0] == '-') paths.push_back(line.substr(1));
   }
   return paths;
+}
+
+std::vector<std::string> FreqBox::SentNames() const {
+  std::vector<std::string> names;
+  for (const std::string& path : Listed()) names.push_back(BaseName(path));
+  return names;
 }
 
 std::vector<std::string> FreqBox::Tree() const {
@@ -142,3 +142,5 @@ int CountLines(const std::string& log, const std::string& text) {
   }
   return count;
 }
+
+std::string BaseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }

@@ -47,6 +47,8 @@ class FreqBox {
   std::string QuorinAnswer(std::vector<std::string> args) const;
   // The response list's paths, in order, after their "-".
   std::vector<std::string> Listed() const;
+  // The names the listed files are sent under (their base names), in order.
+  std::vector<std::string> SentNames() const;
   // Every file and folder under the box but tmp/, with its size, sorted.
   std::vector<std::string> Tree() const;
   // The entries of tmp/, sorted.
@@ -59,3 +61,5 @@ class FreqBox {
 // A stand-in for quorin at box/name, with a copy of quorin's control file beside it.
 void WriteStandIn(const FreqBox& box, const std::string& name, const std::string& script);
 int CountLines(const std::string& log, const std::string& text);
+// The last part of a path.
+std::string BaseName(const std::string& path);

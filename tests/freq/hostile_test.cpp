@@ -20,14 +20,6 @@ namespace {
 using Strings = std::vector<std::string>;
 using namespace std::string_literals;
 
-std::string Base(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
-Strings SentNames(const FreqBox& box) {
-  Strings names;
-  for (const std::string& p : box.Listed()) names.push_back(Base(p));
-  return names;
-}
-
 // Sets a file's (or a link's own) times to two days ago.
 void MakeOld(const std::string& path) {
   struct timespec times[2] = {{time(nullptr) - 2 * 24 * 60 * 60, 0}, {0, 0}};
@@ -47,7 +39,7 @@ TEST(FreqHostile, PathsShellWordsAndControlBytesAreNotOursAndReachNothing) {
   FreqResult r = box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;
   // Shell words are list and topic names quorin does not know, answered as such.
-  EXPECT_EQ(SentNames(box), (Strings{"X.TXT", "GENERAL_.LST", "_TOUCH.LST", "-C.TXT"})) << r.log;
+  EXPECT_EQ(box.SentNames(), (Strings{"X.TXT", "GENERAL_.LST", "_TOUCH.LST", "-C.TXT"})) << r.log;
   EXPECT_FALSE(box.Exists("pwned"));
   EXPECT_FALSE(box.Exists("tmp/pwned"));
   for (const std::string& p : box.Listed()) {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "check/check_control_file.h"
-#include "check/check_host.h"
+#include "companion/check_control_file.h"
+#include "companion/check_host.h"
 #include "check/report.h"
 #include "core/host.h"
 

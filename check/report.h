@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "check/check_control_file.h"
-#include "check/finding.h"
+#include "companion/check_control_file.h"
+#include "companion/finding.h"
 
 std::string FindingLine(const std::string& file, const Finding& finding);
 std::string SummaryLine(const std::string& file, const CheckSummary& summary);

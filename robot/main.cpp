@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "check/check_control_file.h"
+#include "companion/check_control_file.h"
 #include "robot/command_line.h"
 #include "robot/robot_host.h"
 #include "robot/robot_run.h"

@@ -1,5 +1,5 @@
 // FileFindingsForLine and FileFindingsAtEnd.
-#include "check/file_findings.h"
+#include "companion/file_findings.h"
 
 #include <cstring>
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "check/check_state.h"
-#include "check/finding.h"
+#include "companion/check_state.h"
+#include "companion/finding.h"
 
 enum class CheckOutcome {
   kChecked,     // read to its end; the findings say the rest

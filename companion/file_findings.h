@@ -2,7 +2,7 @@
 // longer than 255 characters, mixed line ends, and a character 26 with data after it.
 #pragma once
 
-#include "check/check_state.h"
+#include "companion/check_state.h"
 #include "core/text_file.h"
 
 void FileFindingsForLine(CheckState& state, const ControlLine& line,

@@ -1,6 +1,6 @@
 // The checker's host calls on POSIX: error numbers in words, and a folder looked up through the
 // same open that quorin uses for its files.
-#include "check/check_host.h"
+#include "companion/check_host.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,7 +1,7 @@
 // CatalogueFindingsForLine.
-#include "check/catalogue_findings.h"
+#include "companion/catalogue_findings.h"
 
-#include "check/document_findings.h"
+#include "companion/document_findings.h"
 #include "control/robot_setting_keys.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // cannot work, repeated keys, headings read as settings, and settings that never complete.
 #pragma once
 
-#include "check/check_state.h"
+#include "companion/check_state.h"
 
 void SettingsFindingsForLine(CheckState& state, const ControlLine& line,
                              const ControlLineReading& reading);

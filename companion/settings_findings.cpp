@@ -1,10 +1,10 @@
 // SettingsFindingsForLine and SettingsFindingsAtEnd.
-#include "check/settings_findings.h"
+#include "companion/settings_findings.h"
 
 #include <cstring>
 #include <string_view>
 
-#include "check/check_host.h"
+#include "companion/check_host.h"
 #include "control/robot_setting_keys.h"
 
 namespace {

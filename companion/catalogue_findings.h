@@ -3,7 +3,7 @@
 // the documents the topics name.
 #pragma once
 
-#include "check/check_state.h"
+#include "companion/check_state.h"
 
 void CatalogueFindingsForLine(CheckState& state, const ControlLine& line,
                               const ControlLineReading& reading);

@@ -1,11 +1,11 @@
 // CheckDocument: the document is opened and read as quorin S would, through core/'s text
 // files; what is found is kept for the names seen last, so a catalogue that names one document
 // many times opens it once.
-#include "check/document_findings.h"
+#include "companion/document_findings.h"
 
 #include <cstring>
 
-#include "check/check_host.h"
+#include "companion/check_host.h"
 #include "core/text_file.h"
 
 namespace {

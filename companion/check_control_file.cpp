@@ -1,10 +1,10 @@
 // CheckControlFile: the settings reader, then the heading search over the rest of the file,
 // each with an observer that passes every line to the finding files.
-#include "check/check_control_file.h"
+#include "companion/check_control_file.h"
 
-#include "check/catalogue_findings.h"
-#include "check/file_findings.h"
-#include "check/settings_findings.h"
+#include "companion/catalogue_findings.h"
+#include "companion/file_findings.h"
+#include "companion/settings_findings.h"
 #include "control/catalogue.h"
 #include "control/settings.h"
 #include "core/command_line.h"

@@ -1,5 +1,5 @@
 // CheckState's report and the text helpers of the finding files.
-#include "check/check_state.h"
+#include "companion/check_state.h"
 
 #include <cstdio>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "check/finding.h"
+#include "companion/finding.h"
 #include "control/control_observer.h"
 #include "control/settings.h"
 

@@ -1,4 +1,4 @@
-// The report's lines: "FILE:LINE: error|warning|note: text" for a finding, and the summary.
+// The summary line that ends quorin-check's report.
 #pragma once
 
 #include <string>
@@ -6,5 +6,4 @@
 #include "companion/check_control_file.h"
 #include "companion/finding.h"
 
-std::string FindingLine(const std::string& file, const Finding& finding);
 std::string SummaryLine(const std::string& file, const CheckSummary& summary);

@@ -1,57 +1,25 @@
-// CatalogueFindingsForLine.
+// The catalogue, line by line, as the requests F, L and S walk it.
 #include "companion/catalogue_findings.h"
 
+#include <string_view>
+
 #include "companion/document_findings.h"
+#include "control/node_address.h"
 #include "control/robot_setting_keys.h"
 
 namespace {
 
-std::string Line(int64_t number) { return "line " + std::to_string(number); }
-
-std::string ListPhrase(const CheckState& state) {
-  if (state.inList) return "list " + Quote(state.listName);
-  return "no list";
-}
-
-// Whether the line begins with the key as a setting is written: the key, then a blank, "=",
-// ":" or the end. A topic such as "addressbook" is no misplaced setting.
-bool BeginsWithSetting(const ShortText& key, const char* name) {
-  int length = static_cast<int>(std::char_traits<char>::length(name));
-  if (FindText(MakeText(name), key) != 1) return false;
-  if (key.length == length) return true;
-  char next = key.chars[length];
-  return IsBlank(next) || next == '=' || next == ':';
-}
-
-// A settings line or a robot setting after the settings ended is catalogue: true when reported.
-bool LateSetting(CheckState& state, const ControlLine& line, const ControlLineReading& r) {
-  if (r.kind != ControlLineKind::kTopic) return false;
-  ShortText key = KeyForm(line.text);
-  const char* found = nullptr;
-  for (const char* name : {"ADDRESS", "MAILPATH", "BASEPATH"}) {
-    if (BeginsWithSetting(key, name)) found = name;
+// Why a request cannot name a list or topic of this name, or nullptr when one can. A request's
+// words end at characters 0 to 32, and "-S" and "-C" are its options, never values.
+const char* Unnameable(const ShortText& name) {
+  if (name.length == 0) return "the name is empty";
+  for (int i = 0; i < name.length; ++i) {
+    if (IsBlank(name.chars[i])) return "the name holds a blank, where a request's words end";
   }
-  std::string where = "the settings ended at " + Line(state.settingsEndLine);
-  if (found != nullptr) {
-    state.Report(line.number, Severity::kWarning,
-                 std::string(found[0] == 'A' ? "an " : "a ") + found + " line after " + where +
-                     " is no setting: quorin reads it as the topic " + Quote(r.entry.name) +
-                     " of " + ListPhrase(state) + "; move it above " +
-                     Line(state.settingsEndLine));
-    return true;
+  if (SameText(name, MakeText("-S")) || SameText(name, MakeText("-C"))) {
+    return "a request takes -S and -C as its options, never as a name";
   }
-  RobotSettingKey robot = FindRobotSettingKey(line.text, nullptr);
-  if (robot != RobotSettingKey::kNone &&
-      BeginsWithSetting(key, kRobotSettingKeys[static_cast<int>(robot)])) {
-    state.Report(line.number, Severity::kWarning,
-                 std::string("the robot setting ") +
-                     kRobotSettingKeys[static_cast<int>(robot)] + " after " + where +
-                     " is no setting: the robot never reads it, and quorin reads it as the "
-                     "topic " + Quote(r.entry.name) + " of " + ListPhrase(state) +
-                     "; move it above " + Line(state.settingsEndLine));
-    return true;
-  }
-  return false;
+  return nullptr;
 }
 
 // Requests match a to z without regard to case and every other byte exactly.
@@ -64,6 +32,17 @@ void NonAsciiName(CheckState& state, const ControlLine& line, const char* what,
                "exactly as here");
 }
 
+// "[faq]Frequently asked": quorin drops the character after "]" whatever it is.
+void DroppedAfterBracket(CheckState& state, const ControlLine& line, const CatalogueLine& entry) {
+  ShortText written = Stripped(line.text);
+  int close = FindChar(']', written);
+  if (close <= 0 || close >= written.length || IsBlank(written.chars[close])) return;
+  state.Report(line.number, Severity::kWarning,
+               "quorin drops the one character after \"]\", " +
+                   Quote(std::string(1, written.chars[close])) + ", whatever it is: F shows " +
+                   Quote(entry.display) + "; put a blank after \"]\"");
+}
+
 void Heading(CheckState& state, const ControlLine& line, const CatalogueLine& entry) {
   ++state.counts.lists;
   ++state.counts.answerLines;
@@ -71,21 +50,24 @@ void Heading(CheckState& state, const ControlLine& line, const CatalogueLine& en
   state.inList = true;
   state.listName = name;
   state.listLine = line.number;
-  state.headingSeen = true;
   state.topicLines.clear();
-  if (entry.name.length == 0) {
+  DroppedAfterBracket(state, line, entry);
+  state.listReachable = false;
+  if (const char* why = Unnameable(entry.name)) {
     state.Report(line.number, Severity::kWarning,
-                 "the list name is empty: no request can name this list, so its topics are "
-                 "never reached");
+                 "list " + Quote(name) + ": " + why + ", so no L or S request reaches this list "
+                 "or its topics (F shows its heading)");
     return;
   }
   auto [first, added] = state.listLines.emplace(name, line.number);
   if (!added) {
     state.Report(line.number, Severity::kWarning,
-                 "list " + Quote(name) + " is given twice (first at " + Line(first->second) +
-                     "): quorin always finds the first, so the topics of this one are never "
-                     "reached");
+                 "list " + Quote(name) + " is given twice (first at " + LineName(first->second) +
+                     "): quorin always finds the first, so no L or S request reaches this one "
+                     "or its topics");
+    return;
   }
+  state.listReachable = true;
   NonAsciiName(state, line, "list name", entry.name);
 }
 
@@ -93,29 +75,82 @@ void BrokenHeading(CheckState& state, const ControlLine& line) {
   std::string ends = state.inList ? "it ends list " + Quote(state.listName) + ", and " : "";
   state.Report(line.number, Severity::kWarning,
                "a heading without \"]\" is no list: " + ends +
-                   "the topics after it up to the next heading belong to no list");
+                   "no request reaches the topics after it up to the next heading");
   state.inList = false;
   state.brokenHeadingLine = line.number;
+}
+
+// Why no request reaches this topic, or empty when one does.
+std::string Unreachable(CheckState& state, const ControlLine& line, const CatalogueLine& entry) {
+  if (!state.inList) {
+    if (state.brokenHeadingLine > 0) {
+      return "it follows the heading without \"]\" of " + LineName(state.brokenHeadingLine);
+    }
+    return "it comes before the first heading";
+  }
+  if (!state.listReachable) {
+    return "no request reaches its list, of " + LineName(state.listLine);
+  }
+  if (const char* why = Unnameable(entry.name)) return why;
+  auto [first, added] = state.topicLines.emplace(Text(entry.name), line.number);
+  if (!added) {
+    return "it is given twice in list " + Quote(state.listName) + " (first at " +
+           LineName(first->second) + "), and quorin always answers with the first";
+  }
+  return "";
+}
+
+// "address address.txt Our postal address" is the topic it looks like; only a value that
+// looks like the setting's hints that the line was meant as one.
+void MaybeMisplacedSetting(CheckState& state, const ControlLine& line, const CatalogueLine& e) {
+  std::string where = "; the settings ended at " + LineName(state.settingsEndLine) +
+                      ", so a setting goes above that line";
+  for (const char* name : {"ADDRESS", "MAILPATH", "BASEPATH"}) {
+    if (!SameText(e.name, MakeText(name))) continue;
+    bool looks = name[0] == 'A' ? ParseFullNodeAddress(e.file).fault == AddressFault::kNone
+                                : e.file.length > 0 && (e.file.chars[e.file.length - 1] == '/' ||
+                                                        e.file.chars[e.file.length - 1] == '\\');
+    if (!looks) return;
+    state.Report(line.number, Severity::kNote,
+                 std::string("the topic ") + name + " looks like a " + name + " setting" + where);
+    return;
+  }
+  ShortText value;
+  RobotSettingKey robot = FindRobotSettingKey(line.text, &value);
+  if (robot == RobotSettingKey::kNone) return;
+  const char* name = kRobotSettingKeys[static_cast<int>(robot)];
+  size_t count = 0;
+  if (!SameText(e.name, MakeText(name)) ||
+      RobotSettingFault(robot, std::string_view(value.chars, value.length), &count) != nullptr) {
+    return;
+  }
+  state.Report(line.number, Severity::kNote,
+               std::string("the topic ") + name + " looks like the robot's " + name +
+                   " setting, which the robot never reads here" + where);
+}
+
+// A ";" after a blank in a description is meant as a comment, but quorin sends it.
+void CommentInDescription(CheckState& state, const ControlLine& line, const CatalogueLine& e) {
+  const ShortText& d = e.description;
+  for (int i = 0; i < d.length; ++i) {
+    if (d.chars[i] == ';' && (i == 0 || IsBlank(d.chars[i - 1]))) {
+      state.Report(line.number, Severity::kWarning,
+                   "a \";\" in a topic's description is no comment: quorin sends " +
+                       Quote(SubText(d, i + 1, d.length - i)) + " in the topic's line");
+      return;
+    }
+  }
 }
 
 void Topic(CheckState& state, const ControlLine& line, const CatalogueLine& entry) {
   ++state.counts.topics;
   std::string topic = Text(entry.name);
-  if (!state.inList) {
-    std::string why = state.headingSeen ? "it follows the heading without \"]\" of " +
-                                              Line(state.brokenHeadingLine)
-                                        : "it comes before the first heading";
+  MaybeMisplacedSetting(state, line, entry);
+  std::string why = Unreachable(state, line, entry);
+  if (!why.empty()) {
     state.Report(line.number, Severity::kWarning,
-                 "topic " + Quote(topic) + " belongs to no list (" + why +
-                     "): no request reaches it");
-  } else {
-    auto [first, added] = state.topicLines.emplace(topic, line.number);
-    if (!added) {
-      state.Report(line.number, Severity::kWarning,
-                   "topic " + Quote(topic) + " is given twice in list " +
-                       Quote(state.listName) + " (first at " + Line(first->second) +
-                       "): quorin always answers with the first");
-    }
+                 "topic " + Quote(topic) + ": " + why + ", so no request reaches it");
+    return;
   }
   if (entry.name.length >= kShortTextMax - 1) {
     state.Report(line.number, Severity::kWarning,
@@ -124,30 +159,18 @@ void Topic(CheckState& state, const ControlLine& line, const CatalogueLine& entr
                      "\": \" is complete, so the description is lost");
   }
   NonAsciiName(state, line, "topic", entry.name);
-  if (entry.file.length == 0) {
-    state.Report(line.number, Severity::kError,
-                 "topic " + Quote(topic) + " has no file name: quorin answers it with "
-                 "\"* Lost in Space\"");
-    return;
-  }
-  if (!state.documentsUnchecked) CheckDocument(state, line.number, topic, entry.file);
+  CommentInDescription(state, line, entry);
+  CheckDocument(state, line.number, topic, entry.file);
 }
 
 }  // namespace
 
 void CatalogueFindingsForLine(CheckState& state, const ControlLine& line,
                               const ControlLineReading& reading) {
-  bool late = LateSetting(state, line, reading);
   switch (reading.kind) {
     case ControlLineKind::kHeading: Heading(state, line, reading.entry); break;
     case ControlLineKind::kBrokenHeading: BrokenHeading(state, line); break;
-    case ControlLineKind::kTopic:
-      if (late) {
-        ++state.counts.topics;
-      } else {
-        Topic(state, line, reading.entry);
-      }
-      break;
+    case ControlLineKind::kTopic: Topic(state, line, reading.entry); break;
     default: break;
   }
 }

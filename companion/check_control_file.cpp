@@ -1,6 +1,9 @@
-// CheckControlFile: the settings reader, then the heading search over the rest of the file,
-// each with an observer that passes every line to the finding files.
+// The check's walk: quorin's settings reader, then its heading search over the rest of the file,
+// each with an observer that numbers the lines as an editor does and passes each one to the
+// finding files.
 #include "companion/check_control_file.h"
+
+#include <climits>
 
 #include "companion/catalogue_findings.h"
 #include "companion/file_findings.h"
@@ -16,12 +19,20 @@ class Walker final : public ControlObserver {
  public:
   explicit Walker(CheckState& state) : state_(state) {}
   void OnLine(const ControlLine& line, const ControlLineReading& reading) override {
-    FileFindingsForLine(state_, line, reading);
+    ControlLine seen = line;
+    seen.number = state_.editorLine;
+    FileFindingsForLine(state_, seen, reading);
     if (reading.region == ControlRegion::kSettings) {
-      SettingsFindingsForLine(state_, line, reading);
+      SettingsFindingsForLine(state_, seen, reading);
+    } else if (state_.stop == SettingsError::kNone) {
+      CatalogueFindingsForLine(state_, seen, reading);
     } else {
-      CatalogueFindingsForLine(state_, line, reading);
+      // quorin stops before any request reaches the catalogue: only counted.
+      state_.counts.lists += reading.kind == ControlLineKind::kHeading;
+      state_.counts.answerLines += reading.kind == ControlLineKind::kHeading;
+      state_.counts.topics += reading.kind == ControlLineKind::kTopic;
     }
+    FileLineDone(state_, line);
   }
 
  private:
@@ -41,68 +52,79 @@ class Collector final : public FindingSink {
 
 TextFile g_control;
 
-// The settings as quorin reads them; after a fault quorin would stop at, the reading goes on
-// as if the line had been right, so that one run finds every fault.
+// The settings as quorin reads them. After a fault quorin would stop at, the reading goes on as
+// if the line had been blank, to find where quorin would stop next once it is mended.
 void ReadAllSettings(CheckState& state, Walker& walker) {
   for (;;) {
     NodeAddress before = state.values.Address;
     SettingsError error = ReadSettingsFrom(g_control, state.values, &walker);
-    if (error == SettingsError::kNone || error == SettingsError::kLostRead) return;
-    if (state.firstSettingsError == SettingsError::kNone) state.firstSettingsError = error;
-    if (error == SettingsError::kMissingParameters) return;
+    if (error == SettingsError::kNone || error == SettingsError::kLostRead ||
+        error == SettingsError::kMissingParameters) {
+      return;
+    }
     if (error == SettingsError::kInvalidAddress) state.values.Address = before;
   }
 }
 
 }  // namespace
 
-CheckSummary CheckControlFile(const std::string& path, FindingSink& sink) {
+CheckSummary CheckControlFile(const std::string& path, CheckFor purpose, FindingSink& sink) {
   CheckSummary summary;
-  int pending = PendingFailure;
-  PendingFailure = 0;
   if (path.empty() || path.size() > kShortTextMax) {
     summary.outcome = CheckOutcome::kCannotOpen;
     summary.nameTooLong = true;
-  } else if (int status = OpenRead(g_control, MakeText(path.data(), path.size())); status != 0) {
+    return summary;
+  }
+  if (int status = OpenRead(g_control, MakeText(path.data(), path.size())); status != 0) {
     summary.outcome = CheckOutcome::kCannotOpen;
     summary.openError = status;
-  } else {
-    CheckState state;
-    state.sink = &sink;
-    Walker walker(state);
-    ReadAllSettings(state, walker);
-    while (PendingFailure == 0 && !AtEnd(g_control)) NextListHeadingFrom(g_control, &walker);
-    if (PendingFailure != 0) {
-      summary.outcome = CheckOutcome::kLostRead;
-    } else {
-      SettingsFindingsAtEnd(state);
-      CatalogueFindingsAtEnd(state);
-      FileFindingsAtEnd(state, g_control);
-    }
-    if (state.firstSettingsError == SettingsError::kNone && !state.settingsComplete &&
-        summary.outcome == CheckOutcome::kChecked) {
-      state.firstSettingsError = SettingsError::kMissingParameters;
-    }
-    summary.settingsError = state.firstSettingsError;
-    summary.counts = state.counts;
-    CloseFile(g_control);
+    return summary;
   }
-  PendingFailure = pending;
+  CheckState state;
+  state.sink = &sink;
+  state.purpose = purpose;
+  Walker walker(state);
+  ReadAllSettings(state, walker);
+  while (!AtEnd(g_control)) NextListHeadingFrom(g_control, &walker);
+  if (TakePendingFailure() != 0) {
+    summary.outcome = CheckOutcome::kLostRead;
+  } else {
+    SettingsFindingsAtEnd(state);
+    CatalogueFindingsAtEnd(state);
+    FileFindingsAtEnd(state, g_control);
+    // A failure in looking behind a character 26 at the end changes no finding.
+    TakePendingFailure();
+  }
+  summary.settingsError = state.stop;
+  summary.counts = state.counts;
+  CloseFile(g_control);
   return summary;
 }
 
-CheckSummary CheckControlFile(const std::string& path, std::vector<Finding>* findings) {
+CheckSummary CheckControlFile(const std::string& path, CheckFor purpose,
+                              std::vector<Finding>* findings) {
   Collector collector(findings);
-  return CheckControlFile(path, collector);
+  return CheckControlFile(path, purpose, collector);
 }
 
-std::string QuorinControlFileIn(const std::string& folder) {
-  ShortText quorin = Join(MakeText(folder.data(), folder.size()), MakeText("quorin"));
-  ShortText name = ControlFileName(quorin);
-  return Text(name);
+std::string NameOnDisk(const std::string& path) {
+  char onDisk[PATH_MAX];
+  if (!HostNameOnDisk(path.c_str(), onDisk, sizeof onDisk)) return path;
+  return onDisk;
 }
 
-std::string QuorinControlFileBesideMe() {
+bool QuorinControlFileIn(const std::string& folder, std::string* name) {
+  *name = folder + "quorin.Ctl";
+  if (folder.size() + std::char_traits<char>::length("quorin") > kShortTextMax) return false;
+  std::string opened =
+      Text(ControlFileName(Join(MakeText(folder.data(), folder.size()), MakeText("quorin"))));
+  // A name quorin would have to cut names no file for it.
+  if (opened.find('\0') != std::string::npos) return false;
+  *name = opened;
+  return true;
+}
+
+bool QuorinControlFileBesideMe(std::string* name) {
   PathParts parts = SplitPath(ProgramPath());
-  return QuorinControlFileIn(Text(parts.folder));
+  return QuorinControlFileIn(Text(parts.folder), name);
 }

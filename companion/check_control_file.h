@@ -1,5 +1,6 @@
-// CheckControlFile: reads a control file once, with the readers quorin itself uses, and hands
-// each finding to a sink in line order. The robot calls it before it starts.
+// CheckControlFile: the check of a control file, read once with the readers quorin itself uses;
+// each finding says what quorin does with a line. quorin-check prints it; the robot refuses to
+// start on a file with errors.
 #pragma once
 
 #include <string>
@@ -23,12 +24,18 @@ struct CheckSummary {
   CheckCounts counts;
 };
 
-CheckSummary CheckControlFile(const std::string& path, FindingSink& sink);
-// The same, keeping the findings.
-CheckSummary CheckControlFile(const std::string& path, std::vector<Finding>* findings);
+CheckSummary CheckControlFile(const std::string& path, CheckFor purpose, FindingSink& sink);
+// The same, keeping the findings. The robot starts only when this finds no error with kRobot.
+CheckSummary CheckControlFile(const std::string& path, CheckFor purpose,
+                              std::vector<Finding>* findings);
+
+// The name as the file system holds it (quorin finds "QUORIN.CTL" as "quorin.Ctl"), so that a
+// report names a file an editor opens; the path itself when it is not found.
+std::string NameOnDisk(const std::string& path);
 
 // The control file that the quorin in the given folder reads (its folder and "quorin", by
-// quorin's own rule). folder ends with its separator.
-std::string QuorinControlFileIn(const std::string& folder);
-// The control file of the quorin beside the running program.
-std::string QuorinControlFileBesideMe();
+// quorin's own rule) into name; folder ends with its separator. False when that name is longer
+// than 255 characters, which quorin does not open: name then holds it whole.
+bool QuorinControlFileIn(const std::string& folder, std::string* name);
+// The same for the quorin beside the running program.
+bool QuorinControlFileBesideMe(std::string* name);

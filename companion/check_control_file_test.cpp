@@ -30,7 +30,7 @@ TEST(CheckControlFile, FindingsInLineOrderAndTheSummary) {
       "a\r\n"               // 5: no file name
       "[a] Again\r\n");     // 6: given twice
   std::vector<Finding> findings;
-  CheckSummary summary = CheckControlFile(path, &findings);
+  CheckSummary summary = CheckControlFile(path, CheckFor::kQuorin, &findings);
   unlink(path.c_str());
   EXPECT_EQ(summary.outcome, CheckOutcome::kChecked);
   EXPECT_EQ(summary.settingsError, SettingsError::kInvalidAddress);
@@ -55,15 +55,25 @@ TEST(CheckControlFile, FindingsInLineOrderAndTheSummary) {
 
 TEST(CheckControlFile, FileThatDoesNotOpen) {
   std::vector<Finding> findings;
-  CheckSummary summary = CheckControlFile("/nonexistent/quorin.Ctl", &findings);
+  CheckSummary summary = CheckControlFile("/nonexistent/quorin.Ctl", CheckFor::kQuorin, &findings);
   EXPECT_EQ(summary.outcome, CheckOutcome::kCannotOpen);
   EXPECT_NE(summary.openError, 0);
   EXPECT_TRUE(findings.empty());
 }
 
 TEST(CheckControlFile, TheControlFileOfTheQuorinInAFolder) {
-  EXPECT_EQ(QuorinControlFileIn("/usr/lib/quorin/"), "/usr/lib/quorin/quorin.Ctl");
-  EXPECT_EQ(QuorinControlFileIn(""), "quorin.Ctl");
+  std::string name;
+  EXPECT_TRUE(QuorinControlFileIn("/usr/lib/quorin/", &name));
+  EXPECT_EQ(name, "/usr/lib/quorin/quorin.Ctl");
+  EXPECT_TRUE(QuorinControlFileIn("", &name));
+  EXPECT_EQ(name, "quorin.Ctl");
+  // A folder of 245 characters: the name has 255, quorin opens it; one more and quorin would
+  // have to cut ".Ctl" to ".Ct", so it opens nothing.
+  std::string folder = "/" + std::string(243, 'f') + "/";
+  EXPECT_TRUE(QuorinControlFileIn(folder, &name));
+  EXPECT_EQ(name.size(), 255u);
+  EXPECT_FALSE(QuorinControlFileIn(folder + "g", &name));
+  EXPECT_EQ(name, folder + "gquorin.Ctl");
 }
 
 }  // namespace

@@ -1,13 +1,9 @@
-// What the checker asks of the system beyond reading files through core/: why an open failed,
-// in words, and whether a folder is there. Only check_host_posix.cpp calls the system for it.
+// What the check asks of the system beyond reading files through core/: an error number in
+// words, whether a folder is there and may be written to, and whether a name is absolute.
 #pragma once
 
 #include <string>
 
-enum class OpenProblem { kMissing, kFolder, kDenied, kOther };
-
-// Sorts an error number that OpenRead returned.
-OpenProblem ClassifyOpenError(int error);
 // The system's words for an error number.
 std::string ErrorText(int error);
 
@@ -15,3 +11,7 @@ enum class FolderState { kFolder, kMissing, kNotAFolder, kUnknown };
 // Looks the folder up as quorin looks up names (the written case first, then without regard
 // to the case of a to z). path ends with "/".
 FolderState LookUpFolder(const std::string& path);
+// Whether the user running the check may create files in the folder (path ends with "/").
+bool FolderWritable(const std::string& path);
+// Whether the path does not depend on the working folder.
+bool IsAbsolutePath(const std::string& path);

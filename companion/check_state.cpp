@@ -36,6 +36,14 @@ std::string Quote(const std::string& text) {
 std::string Text(const ShortText& text) { return std::string(text.chars, text.length); }
 std::string Quote(const ShortText& text) { return Quote(Text(text)); }
 
+std::string LineName(int64_t number) { return "line " + std::to_string(number); }
+
+ShortText Stripped(const ShortText& text) {
+  ShortText line = text;
+  StripLeadingBlanks(line);
+  return line;
+}
+
 ShortText KeyForm(const ShortText& line) {
   ShortText key = line;
   StripLeadingBlanks(key);

@@ -1,48 +1,46 @@
-// CheckDocument: the document is opened and read as quorin S would, through core/'s text
-// files; what is found is kept for the names seen last, so a catalogue that names one document
-// many times opens it once.
+// A topic's document, opened and read as quorin S opens and reads it, by the host's own rules:
+// the same open, the same rule for a document that is not there, no further than its size.
 #include "companion/document_findings.h"
 
-#include <cstring>
-
 #include "companion/check_host.h"
+#include "control/settings.h"
+#include "core/ascii.h"
 #include "core/text_file.h"
 
 namespace {
 
-// How many document names are remembered; past that the memory is started afresh.
-constexpr size_t kRememberedDocuments = 4096;
-
-TextFile g_document;
-
-DocumentVerdict Examine(const ShortText& path) {
-  DocumentVerdict verdict;
-  // The control file's reading must not see a failure of the document's, nor the other way.
-  int pending = PendingFailure;
-  PendingFailure = 0;
-  int status = OpenRead(g_document, path);
-  if (status != 0) {
-    verdict.openError = status;
-  } else {
-    verdict.opens = true;
-    int64_t offset = 0;
-    int64_t first = -1;  // the first character 26
-    while (FillBuffer(g_document)) {
-      if (first < 0) {
-        const void* mark = memchr(g_document.buffer, kEndOfData,
-                                  static_cast<size_t>(g_document.end));
-        if (mark != nullptr) first = offset + (static_cast<const char*>(mark) - g_document.buffer);
-      }
-      offset += g_document.end;
-      if (first >= 0 && first + 1 < offset) break;  // data lies behind it: that is enough
-    }
-    verdict.endMark = first >= 0 && first + 1 < offset ? first : -1;
-    verdict.size = offset;
-    verdict.readFailed = PendingFailure != 0;
-    CloseFile(g_document);
+// The names that are devices on DOS and Windows, whatever extension follows.
+bool IsDosDeviceName(std::string_view part) {
+  std::string_view base = part.substr(0, part.find('.'));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  std::string upper;
+  for (char c : base) upper += ToUpper(c);
+  for (const char* name : {"CON", "PRN", "AUX", "NUL"}) {
+    if (upper == name) return true;
   }
-  PendingFailure = pending;
-  return verdict;
+  return upper.size() == 4 && (upper.compare(0, 3, "COM") == 0 || upper.compare(0, 3, "LPT") == 0) &&
+         upper[3] >= '1' && upper[3] <= '9';
+}
+
+void DosDeviceName(CheckState& state, int64_t line, const std::string& of, const std::string& name) {
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find_first_of("/\\", start);
+    if (end == std::string::npos) end = name.size();
+    std::string_view part(name.data() + start, end - start);
+    if (IsDosDeviceName(part)) {
+      state.Report(line, Severity::kWarning,
+                   of + ": " + Quote(std::string(part)) + " names a device on Windows, whatever "
+                   "its extension, so the same catalogue there answers \"* Lost in Space\"; "
+                   "rename the document");
+      return;
+    }
+    start = end + 1;
+  }
+}
+
+std::string LostBecause(const std::string& of, const std::string& why) {
+  return of + why + ": quorin answers \"* Lost in Space\"";
 }
 
 }  // namespace
@@ -52,47 +50,42 @@ void CheckDocument(CheckState& state, int64_t line, const std::string& topic,
   ++state.counts.documents;
   const ShortText& base = state.values.BasePath;
   std::string name = Text(file);
-  std::string of = "document " + Quote(name) + " of topic " + Quote(topic);
-  if (base.length + file.length > kShortTextMax) {
+  std::string of = file.length == 0 ? "topic " + Quote(topic) + " has no file name"
+                                    : "document " + Quote(name) + " of topic " + Quote(topic);
+  ShortText path;
+  if (!DocumentPath(base, file, &path)) {
     state.Report(line, Severity::kError,
-                 of + ": BASEPATH and the file name are longer than 255 characters together, "
-                      "so quorin answers \"* Lost in Space\"");
+                 LostBecause(of, ": BASEPATH and the file name are longer than 255 characters "
+                                 "together"));
     return;
   }
-  ShortText path = Join(base, file);
-  std::string key = Text(path);
-  auto known = state.documents.find(key);
-  if (known == state.documents.end()) {
-    if (state.documents.size() >= kRememberedDocuments) state.documents.clear();
-    known = state.documents.emplace(key, Examine(path)).first;
-  }
-  const DocumentVerdict& v = known->second;
-  std::string under = " under BASEPATH " + Quote(base);
-  if (!v.opens) {
-    std::string what;
-    switch (ClassifyOpenError(v.openError)) {
-      case OpenProblem::kMissing: what = " does not exist" + under; break;
-      case OpenProblem::kFolder: what = " is a folder" + under; break;
-      case OpenProblem::kDenied:
-        what = " cannot be read" + under + " (" + ErrorText(v.openError) + ")";
-        break;
-      case OpenProblem::kOther:
-        state.Report(line, Severity::kError,
-                     of + " cannot be opened" + under + " (" + ErrorText(v.openError) +
-                         "): quorin ends such a run with \"I/O error\"");
-        return;
+  DosDeviceName(state, line, of, name);
+  std::string under = " (BASEPATH " + Quote(base) + ")";
+  FileScan scan = ScanFile(path, kEndOfData);
+  if (scan.openError != 0) {
+    std::string why = " " + Quote(Text(path)) + " does not open (" + ErrorText(scan.openError) + ")";
+    if (HostOpenFoundNoFile(scan.openError)) {
+      state.Report(line, Severity::kError, LostBecause(of + ":", why));
+    } else {
+      state.Report(line, Severity::kError,
+                   of + ":" + why + ": quorin ends such a run with \"I/O error\"");
     }
-    state.Report(line, Severity::kError, of + what + ": quorin answers \"* Lost in Space\"");
     return;
   }
-  if (v.readFailed) {
-    state.Report(line, Severity::kError,
-                 of + " could not be read to its end: quorin ends such a run with \"I/O error\"");
-    return;
-  }
-  if (v.endMark >= 0) {
+  if (file.length == 0) {
     state.Report(line, Severity::kWarning,
-                 of + " holds a character 26 (Ctrl-Z) at byte " + std::to_string(v.endMark + 1) +
+                 of + ": quorin sends the file that BASEPATH " + Quote(base) + " names");
+  }
+  if (scan.readError != 0) {
+    state.Report(line, Severity::kError,
+                 of + " could not be read to its end" + under +
+                     ": quorin ends such a run with \"I/O error\"");
+    return;
+  }
+  if (scan.bytesBehind) {
+    state.Report(line, Severity::kWarning,
+                 of + " holds a character 26 (Ctrl-Z) at byte " +
+                     std::to_string(scan.firstByte + 1) +
                      " with more after it: quorin sends only what comes before it");
   }
 }

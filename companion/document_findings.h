@@ -1,5 +1,5 @@
-// Findings about the document a topic names: missing under BASEPATH, a folder, unreadable, or
-// holding a character 26 before its end.
+// Findings about the document a reachable topic names: what quorin answers the request with
+// (the document, "* Lost in Space" or "I/O error") and what the document loses on the way.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
-// Finding: one thing quorin-check has to say about a line of a control file, and the sink the
-// findings go to, in line order, as they are found.
+// Finding: one thing the check of a control file has to say about a line, the sink the findings
+// go to in line order as they are found, and the line quorin-check prints for one.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 enum class Severity { kError, kWarning, kNote };
 
 struct Finding {
-  int64_t line = 0;  // from 1
+  int64_t line = 0;  // from 1, as an editor counts lines
   Severity severity = Severity::kNote;
   std::string text;
 };
@@ -22,3 +22,5 @@ class FindingSink {
 };
 
 const char* SeverityName(Severity severity);
+// "FILE:LINE: error|warning|note: text", as compilers write them.
+std::string FindingLine(const std::string& file, const Finding& finding);

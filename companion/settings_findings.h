@@ -1,5 +1,5 @@
-// Findings about the settings lines: values quorin refuses, separator mistakes, paths that
-// cannot work, repeated keys, headings read as settings, and settings that never complete.
+// Findings about the settings region: where quorin stops, values that cannot work, separator
+// mistakes, repeated keys, headings read as settings, and what the robot needs of the settings.
 #pragma once
 
 #include "companion/check_state.h"

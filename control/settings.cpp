@@ -22,15 +22,6 @@ bool ValueAfterKey(ShortText line, int keyLength, ShortText* value) {
   return line.length > 0 && line.chars[0] != ';';
 }
 
-// A path value ends at the first blank or ";"; it is added to what the setting holds.
-ShortText PathPiece(const ShortText& value) {
-  ShortText piece;
-  for (int i = 0; i < value.length && !IsBlank(value.chars[i]) && value.chars[i] != ';'; ++i) {
-    AppendChar(piece, value.chars[i]);
-  }
-  return piece;
-}
-
 bool HasKey(const ShortText& line, const char* key) { return FindText(MakeText(key), line) == 1; }
 
 // Reads one line in the settings region into values; the line is as ReadLine gave it.
@@ -66,7 +57,7 @@ void ReadSettingsLine(ShortText line, SettingsValues& values, ControlLineReading
       reading.error = mail ? SettingsError::kInvalidMailPath : SettingsError::kInvalidBasePath;
       return;
     }
-    reading.value = PathPiece(value);
+    reading.value = PathValuePiece(value);
     ShortText& setting = mail ? values.MailPath : values.BasePath;
     setting = Join(setting, reading.value);
   } else {
@@ -75,6 +66,21 @@ void ReadSettingsLine(ShortText line, SettingsValues& values, ControlLineReading
 }
 
 }  // namespace
+
+// A path value ends at the first blank or ";"; it is added to what the setting holds.
+ShortText PathValuePiece(const ShortText& value) {
+  ShortText piece;
+  for (int i = 0; i < value.length && !IsBlank(value.chars[i]) && value.chars[i] != ';'; ++i) {
+    AppendChar(piece, value.chars[i]);
+  }
+  return piece;
+}
+
+bool DocumentPath(const ShortText& base, const ShortText& file, ShortText* path) {
+  if (base.length + file.length > kShortTextMax) return false;
+  *path = Join(base, file);
+  return true;
+}
 
 ShortText ControlFileName(const ShortText& programPath) {
   PathParts parts = SplitPath(programPath);

@@ -115,9 +115,11 @@ TEST(RobotFailure, AControlFileWithErrorsIsRefusedAndQuorinCheckNamed) {
   std::string before = box.Mail(2);
   RobotResult r = box.Run();
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(CountLines(r.log, "control file " + box.Path("quorin.Ctl") + " line 9: document \"gone.txt\""), 1) << r.log;
-  EXPECT_EQ(CountLines(r.log, "not started: the control file has 1 error; run quorin-check " +
-                                  box.Path("quorin.Ctl")),
+  // Named as `quorin-check --robot` prints it.
+  EXPECT_EQ(CountLines(r.log, box.Path("quorin.Ctl") + ":9: error: document \"gone.txt\""), 1)
+      << r.log;
+  EXPECT_EQ(CountLines(r.log, "not started: the control file has errors; quorin-check --robot " +
+                                  box.Path("quorin.Ctl") + " says more"),
             1)
       << r.log;
   EXPECT_EQ(box.MailNames(), (Names{"2.msg"}));

@@ -89,7 +89,7 @@ std::string Unreachable(CheckState& state, const ControlLine& line, const Catalo
     return "it comes before the first heading";
   }
   if (!state.listReachable) {
-    return "no request reaches its list, of " + LineName(state.listLine);
+    return "no L or S request reaches its list, of " + LineName(state.listLine);
   }
   if (const char* why = Unnameable(entry.name)) return why;
   auto [first, added] = state.topicLines.emplace(Text(entry.name), line.number);
@@ -112,7 +112,8 @@ void MaybeMisplacedSetting(CheckState& state, const ControlLine& line, const Cat
                                                         e.file.chars[e.file.length - 1] == '\\');
     if (!looks) return;
     state.Report(line.number, Severity::kNote,
-                 std::string("the topic ") + name + " looks like a " + name + " setting" + where);
+                 std::string("the topic ") + name + " looks like " + (name[0] == 'A' ? "an " : "a ") +
+                     name + " setting" + where);
     return;
   }
   ShortText value;
@@ -149,7 +150,7 @@ void Topic(CheckState& state, const ControlLine& line, const CatalogueLine& entr
   std::string why = Unreachable(state, line, entry);
   if (!why.empty()) {
     state.Report(line.number, Severity::kWarning,
-                 "topic " + Quote(topic) + ": " + why + ", so no request reaches it");
+                 "no request reaches topic " + Quote(topic) + ": " + why);
     return;
   }
   if (entry.name.length >= kShortTextMax - 1) {

@@ -60,7 +60,6 @@ void CheckDocument(CheckState& state, int64_t line, const std::string& topic,
     return;
   }
   DosDeviceName(state, line, of, name);
-  std::string under = " (BASEPATH " + Quote(base) + ")";
   FileScan scan = ScanFile(path, kEndOfData);
   if (scan.openError != 0) {
     std::string why = " " + Quote(Text(path)) + " does not open (" + ErrorText(scan.openError) + ")";
@@ -78,8 +77,7 @@ void CheckDocument(CheckState& state, int64_t line, const std::string& topic,
   }
   if (scan.readError != 0) {
     state.Report(line, Severity::kError,
-                 of + " could not be read to its end" + under +
-                     ": quorin ends such a run with \"I/O error\"");
+                 of + " could not be read to its end: quorin ends such a run with \"I/O error\"");
     return;
   }
   if (scan.bytesBehind) {

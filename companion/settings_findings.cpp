@@ -34,13 +34,13 @@ bool Stop(CheckState& state, const ControlLine& line, SettingsError error, const
   std::string message = std::string("quorin stops with \"") + SettingsErrorMessage(error) + "\"";
   if (state.stop != SettingsError::kNone) {
     state.Report(line.number, Severity::kNote,
-                 why + ": once " + LineName(state.stopLine) + " is mended, " + message +
+                 why + "; once " + LineName(state.stopLine) + " is mended, " + message +
                      " here");
     return false;
   }
   state.stop = error;
   state.stopLine = line.number;
-  state.Report(line.number, Severity::kError, why + ": " + message);
+  state.Report(line.number, Severity::kError, why + "; " + message);
   return true;
 }
 

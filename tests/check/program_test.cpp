@@ -132,13 +132,14 @@ TEST(CheckProgram, QuietReportsErrorsAndWarningsOnly) {
   CheckRun full = RunProgram(checker, {"quorin.Ctl"}, box.folder());
   CheckRun quiet = RunProgram(checker, {"--quiet", "quorin.Ctl"}, box.folder());
   std::vector<std::string> lines = Lines(full.output);
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[0].rfind("quorin.Ctl:1: note: ", 0), 0u);
-  EXPECT_EQ(lines[1].rfind("quorin.Ctl:3: warning: ", 0), 0u);
-  EXPECT_EQ(lines[2].rfind("quorin.Ctl:5: error: ", 0), 0u);
-  EXPECT_EQ(lines[3], "quorin.Ctl: 1 error, 1 warning, 1 note; 1 list, 2 topics, 2 documents "
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0].rfind("quorin.Ctl:1: note: ", 0), 0u);  // the mail folder
+  EXPECT_EQ(lines[1].rfind("quorin.Ctl:2: note: ", 0), 0u);  // no ADDRESS line
+  EXPECT_EQ(lines[2].rfind("quorin.Ctl:3: warning: ", 0), 0u);
+  EXPECT_EQ(lines[3].rfind("quorin.Ctl:5: error: ", 0), 0u);
+  EXPECT_EQ(lines[4], "quorin.Ctl: 1 error, 1 warning, 2 notes; 1 list, 2 topics, 1 document "
                       "checked; quorin F answers with 1 line");
-  EXPECT_EQ(quiet.output, lines[1] + "\n" + lines[2] + "\n");
+  EXPECT_EQ(quiet.output, lines[2] + "\n" + lines[3] + "\n");
   EXPECT_EQ(full.exitCode, 1);
   EXPECT_EQ(quiet.exitCode, 1);
 }

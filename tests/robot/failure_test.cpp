@@ -87,7 +87,7 @@ TEST(RobotFailure, WrongSettingsStopTheRunBeforeTheFolderIsTouched) {
     const char* address;
     const char* logged;
   } cases[] = {
-      {"no ADDRESS line", {}, "", "has no ADDRESS line"},
+      {"no ADDRESS line", {}, "", "without an ADDRESS line"},
       {"an invalid ADDRESS", {}, "ADDRESS 2:5020", "Invalid address"},
       {"REQUESTLIMIT 0", {"REQUESTLIMIT 0"}, "ADDRESS 2:5020/2", "REQUESTLIMIT must be"},
       {"REPLYSIZE too small", {"REPLYSIZE 10"}, "ADDRESS 2:5020/2", "REPLYSIZE must be"},
@@ -130,6 +130,8 @@ TEST(RobotFailure, ARobotSettingInTheCatalogueIsReportedAndNotRead) {
   RobotBox box;
   box.WriteControl();
   box.WriteControlText(box.Read("quorin.Ctl") + "ROBOTNAME Late Name\r\n");
+  // To quorin the line is the topic ROBOTNAME, whose document is there.
+  box.Write("docs/Late", "A late name\r\n");
   box.Message(2, Request());
   RobotResult r = box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;

@@ -1,0 +1,47 @@
+// The differential check of quorin-check against quorin: control files made at random from the
+// forms operators write (and get wrong), a document folder beside them, every request each file
+// allows answered by the real quorin and mapped back to its lines, then the checker's findings
+// held against those answers. Shared by the test suite and the fuzz target.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+
+// A control file as lines an editor shows; "{TAG}" in a line stands for "@L" and its number,
+// so that quorin's answers name the lines they come from. Each line ends with its own end.
+struct DiffFile {
+  std::vector<std::string> lines;
+  std::vector<std::string> ends;
+};
+
+DiffFile MakeDiffFile(uint64_t seed);
+std::string Render(const DiffFile& file);
+
+// A sandbox with quorin, quorin-check beside it and the documents the files name.
+class DiffBench {
+ public:
+  DiffBench();
+  // "" when the checker and quorin agree on the file; otherwise what they disagree on.
+  std::string Disagreement(const DiffFile& file);
+  // The smallest file (by lines) that still shows a disagreement, as its bytes, quoted.
+  std::string Shrunk(DiffFile file);
+
+  int64_t requests = 0;  // quorin runs, every one counted
+
+ private:
+  struct Answer {
+    int exitCode = -1;
+    std::string output;
+    std::string dest;
+  };
+  Answer Quorin(const std::string& control, const std::vector<std::string>& args);
+
+  Sandbox box_;
+  std::string checker_;
+};
+
+// Bytes as a C string literal, for a report a reader can paste.
+std::string Escaped(const std::string& bytes);

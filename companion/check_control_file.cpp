@@ -10,7 +10,7 @@
 #include "companion/settings_findings.h"
 #include "control/catalogue.h"
 #include "control/settings.h"
-#include "core/command_line.h"
+#include "core/host.h"
 #include "core/text_file.h"
 
 namespace {
@@ -125,6 +125,11 @@ bool QuorinControlFileIn(const std::string& folder, std::string* name) {
 }
 
 bool QuorinControlFileBesideMe(std::string* name) {
-  PathParts parts = SplitPath(ProgramPath());
-  return QuorinControlFileIn(Text(parts.folder), name);
+  // The checker's own path is not held to quorin's 255 characters: its folder may be longer
+  // than quorin could use, which is what the caller reports then.
+  char self[PATH_MAX];
+  int length = HostProgramPath(self, sizeof self);
+  std::string path(self, length > 0 && length <= static_cast<int>(sizeof self) ? length : 0);
+  size_t end = path.find_last_of(kHostSlashEndsFolder ? "/\\:" : "\\:");
+  return QuorinControlFileIn(end == std::string::npos ? "" : path.substr(0, end + 1), name);
 }

@@ -76,6 +76,60 @@ TEST(CheckProgram, WithoutAnArgumentItChecksTheControlFileOfTheQuorinBesideIt) {
   EXPECT_NE(wrong.errors.find("it checks " + file + "\n"), std::string::npos) << wrong.errors;
 }
 
+// A folder so deep that quorin's path has 252 characters: its control file's name would need 256,
+// quorin cannot open it, and the checker says so; at 251 the name fits and both read it.
+TEST(CheckProgram, AControlFileNameQuorinWouldHaveToCutIsNamedNotChecked) {
+  for (size_t programLength : {251u, 252u}) {
+    SCOPED_TRACE(programLength);
+    Sandbox box;
+    WriteClean(box);
+    std::string folder = box.folder();
+    size_t folderLength = programLength - std::string("quorin").size();  // with its "/"
+    while (folder.size() + 1 < folderLength) {
+      folder += "/" + std::string(std::min<size_t>(100, folderLength - folder.size() - 2), 'd');
+      fs::create_directory(folder);
+    }
+    folder += "/";
+    ASSERT_EQ(folder.size(), folderLength);
+    fs::copy_file(box.program(), folder + "quorin");
+    fs::copy_file(QUORIN_CHECK_BINARY, folder + "quorin-check");
+    fs::copy_file(box.Path("quorin.Ctl"), folder + "quorin.Ctl");
+    CheckRun check = RunProgram(folder + "quorin-check", {}, box.folder());
+    box.Write("dest", "");
+    CheckRun quorin = RunProgram(folder + "quorin", {"F", box.Path("dest")}, box.folder());
+    if (programLength == 252) {
+      EXPECT_EQ(check.exitCode, 2);
+      EXPECT_EQ(check.output, "");
+      EXPECT_EQ(check.errors, "quorin-check: " + folder + "quorin.Ctl: the name is longer than "
+                              "255 characters, so quorin cannot open it and stops with \"Can't "
+                              "open .CTL-file!\"; install quorin in a shorter folder\n");
+      EXPECT_EQ(quorin.output, "Can't open .CTL-file!\r\n");
+    } else {
+      EXPECT_EQ(check.exitCode, 0) << check.output << check.errors;
+      EXPECT_EQ(check.output.rfind(folder + "quorin.Ctl: 0 errors, 0 warnings, 0 notes", 0), 0u)
+          << check.output;
+      EXPECT_EQ(quorin.exitCode, 0);
+      EXPECT_EQ(box.Read("dest"), "[A] List A\r\n[B] List B\r\n");
+    }
+  }
+}
+
+// Found without regard to case, as quorin finds it, the file is named as it is on disk.
+TEST(CheckProgram, TheFileIsNamedAsItIsOnDisk) {
+  Sandbox box;
+  WriteClean(box);
+  fs::rename(box.Path("quorin.Ctl"), box.Path("QUORIN.CTL"));
+  box.Write("docs/a.txt", "");
+  fs::remove(box.Path("docs/a.txt"));
+  std::string checker = PlaceChecker(box);
+  CheckRun run = RunProgram(checker, {"quorin.Ctl"}, box.folder());
+  EXPECT_EQ(run.exitCode, 1);
+  std::vector<std::string> lines = Lines(run.output);
+  ASSERT_EQ(lines.size(), 2u) << run.output;
+  EXPECT_EQ(lines[0].rfind("QUORIN.CTL:7: error: document \"a.txt\"", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1].rfind("QUORIN.CTL: 1 error", 0), 0u) << lines[1];
+}
+
 TEST(CheckProgram, HelpOrVersionThatCannotBeWrittenOutExitsTwo) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   Sandbox box;

@@ -122,7 +122,7 @@ std::string RenderPrefix(const DiffFile& file, const std::string& folder, size_t
 // What a line is to the catalogue readers, by their written rules: the test's own reading.
 struct Piece {
   size_t line = 0;  // the editor's line, from 1
-  enum Kind { kOther, kHeading, kTopic } kind = kOther;
+  enum Kind { kBroken, kHeading, kTopic } kind = kBroken;
   std::string name;  // heading: between "[" and "]"; topic: its first word
 };
 
@@ -143,9 +143,10 @@ std::vector<Piece> Pieces(const DiffFile& file, const std::string& folder) {
       if (part.empty() || part[0] == ';') continue;
       if (part[0] == '[') {
         size_t close = part.find(']');
-        if (close == std::string::npos) continue;
-        p.kind = Piece::kHeading;
-        p.name = part.substr(1, close - 1);
+        if (close != std::string::npos) {
+          p.kind = Piece::kHeading;
+          p.name = part.substr(1, close - 1);
+        }
       } else {
         size_t end = 0;
         while (end < part.size() && static_cast<unsigned char>(part[end]) > 32) ++end;
@@ -172,6 +173,26 @@ std::string Upper(std::string text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
   }
   return text;
+}
+
+// The line of a topic entry without a file name, whose answer carries no tag: the first entry
+// of that topic in the first list of that name after the settings, as the readers walk them.
+size_t UntaggedTopic(const std::vector<Piece>& pieces, size_t settingsEnd, std::string list,
+                     const std::string& topic) {
+  // The name as the request hands it over: its first word, never an option word.
+  list = list.substr(0, list.find_first_of(" \t"));
+  if (Upper(list) == "-S" || Upper(list) == "-C") list.clear();
+  bool inList = false;
+  for (const Piece& p : pieces) {
+    if (p.line <= settingsEnd && p.kind != Piece::kHeading) continue;
+    if (p.kind != Piece::kTopic) {
+      if (inList) return 0;
+      inList = p.kind == Piece::kHeading && p.line > settingsEnd && Upper(p.name) == Upper(list);
+      continue;
+    }
+    if (inList && Upper(p.name) == Upper(topic)) return p.line;
+  }
+  return 0;
 }
 
 struct Found {
@@ -334,6 +355,10 @@ std::string DiffBench::Disagreement(const DiffFile& file) {
     std::set<std::string> asked;
     std::string list;  // the name of the heading a topic follows
     for (const Piece& p : pieces) {
+      if (p.kind == Piece::kBroken) {
+        list = "";
+        continue;
+      }
       if (p.kind == Piece::kHeading) {
         list = p.name;
         if (!asked.insert("L " + p.name).second) continue;
@@ -346,7 +371,9 @@ std::string DiffBench::Disagreement(const DiffFile& file) {
       Answer a = Quorin(control, {"S", "-S", list, "-C", p.name});
       std::string first = FirstLine(a.dest);
       size_t tag = TagOf(first);
-      if (tag == 0 && first.rfind(Upper(p.name) + ": ", 0) == 0) tag = p.line;  // no tag: no file
+      if (tag == 0 && first.rfind(Upper(p.name) + ": ", 0) == 0) {
+        tag = UntaggedTopic(pieces, settingsEnd, list, p.name);
+      }
       if (tag == 0) continue;
       reachedTopics.insert(tag);
       if (a.dest.find("\r\n--------------------\r\n* Lost in Space\r\n") != std::string::npos ||
@@ -355,6 +382,7 @@ std::string DiffBench::Disagreement(const DiffFile& file) {
       }
     }
     for (const Piece& p : pieces) {
+      if (p.kind == Piece::kBroken) continue;
       bool reached = p.kind == Piece::kHeading ? reachedLists.count(p.line) > 0
                                                : reachedTopics.count(p.line) > 0;
       if (p.kind == Piece::kTopic && p.line <= settingsEnd) continue;

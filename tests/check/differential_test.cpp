@@ -1,8 +1,9 @@
 // quorin-check against the real quorin over control files made at random: where quorin stops,
 // which lists and topics a request reaches, which topics it answers with "* Lost in Space", each
 // held against the checker's findings. It runs for a bounded time (QUORIN_DIFF_SECONDS, default
-// 60) or a number of files (QUORIN_DIFF_FILES), from QUORIN_DIFF_SEED; a disagreement prints
-// the smallest control file that shows it.
+// 25: the suite runs in both profiles and again as another user) or a number of files
+// (QUORIN_DIFF_FILES), from QUORIN_DIFF_SEED; a disagreement prints the smallest control file
+// that shows it. tools/check-fuzz runs the same as a fuzz target.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,7 +20,7 @@ long FromEnvironment(const char* name, long fallback) {
 }
 
 TEST(CheckDifferential, TheCheckerSaysWhatQuorinDoesWithRandomControlFiles) {
-  long seconds = FromEnvironment("QUORIN_DIFF_SECONDS", 60);
+  long seconds = FromEnvironment("QUORIN_DIFF_SECONDS", 25);
   long files = FromEnvironment("QUORIN_DIFF_FILES", 0);
   uint64_t seed = static_cast<uint64_t>(FromEnvironment("QUORIN_DIFF_SEED", 1));
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);

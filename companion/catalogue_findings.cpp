@@ -112,8 +112,8 @@ void MaybeMisplacedSetting(CheckState& state, const ControlLine& line, const Cat
                                                         e.file.chars[e.file.length - 1] == '\\');
     if (!looks) return;
     state.Report(line.number, Severity::kNote,
-                 std::string("the topic ") + name + " looks like " + (name[0] == 'A' ? "an " : "a ") +
-                     name + " setting" + where);
+                 std::string("the topic ") + name + " looks like " +
+                     (name[0] == 'A' ? "an " : "a ") + name + " setting" + where);
     return;
   }
   ShortText value;

@@ -67,7 +67,9 @@ struct CheckState {
 
   void Report(int64_t line, Severity severity, const std::string& text);
   // An error when the robot's needs are checked, else a note.
-  Severity RobotNeed() const { return purpose == CheckFor::kRobot ? Severity::kError : Severity::kNote; }
+  Severity RobotNeed() const {
+    return purpose == CheckFor::kRobot ? Severity::kError : Severity::kNote;
+  }
 };
 
 // A text for a report, in double quotes; control characters as \t or \xNN.

@@ -18,11 +18,12 @@ bool IsDosDeviceName(std::string_view part) {
   for (const char* name : {"CON", "PRN", "AUX", "NUL"}) {
     if (upper == name) return true;
   }
-  return upper.size() == 4 && (upper.compare(0, 3, "COM") == 0 || upper.compare(0, 3, "LPT") == 0) &&
-         upper[3] >= '1' && upper[3] <= '9';
+  bool numbered = upper.compare(0, 3, "COM") == 0 || upper.compare(0, 3, "LPT") == 0;
+  return upper.size() == 4 && numbered && upper[3] >= '1' && upper[3] <= '9';
 }
 
-void DosDeviceName(CheckState& state, int64_t line, const std::string& of, const std::string& name) {
+void DosDeviceName(CheckState& state, int64_t line, const std::string& of,
+                   const std::string& name) {
   size_t start = 0;
   while (start <= name.size()) {
     size_t end = name.find_first_of("/\\", start);
@@ -62,7 +63,8 @@ void CheckDocument(CheckState& state, int64_t line, const std::string& topic,
   DosDeviceName(state, line, of, name);
   FileScan scan = ScanFile(path, kEndOfData);
   if (scan.openError != 0) {
-    std::string why = " " + Quote(Text(path)) + " does not open (" + ErrorText(scan.openError) + ")";
+    std::string why =
+        " " + Quote(Text(path)) + " does not open (" + ErrorText(scan.openError) + ")";
     if (HostOpenFoundNoFile(scan.openError)) {
       state.Report(line, Severity::kError, LostBecause(of + ":", why));
     } else {

@@ -279,6 +279,51 @@ DiffBench::Answer DiffBench::Quorin(const std::string& control,
   return {r.exitCode, r.output, box_.Read("dest")};
 }
 
+size_t DiffBench::FirstPrefix(const DiffFile& file, const std::string& message, bool same) {
+  size_t low = 1, high = file.lines.size();
+  while (low < high) {
+    size_t mid = (low + high) / 2;
+    std::string first = FirstLine(Quorin(RenderPrefix(file, box_.folder(), mid), {"F"}).output);
+    if ((first == message) == same) {
+      high = mid;
+    } else {
+      low = mid + 1;
+    }
+  }
+  return low;
+}
+
+DiffBench::Reach DiffBench::AskEverything(const DiffFile& file, size_t settingsEnd) {
+  const std::string control = RenderPrefix(file, box_.folder(), file.lines.size());
+  Reach reach;
+  std::set<std::string> asked;
+  std::string list;  // the name of the heading a topic follows
+  for (const Piece& p : Pieces(file, box_.folder())) {
+    if (p.kind == Piece::kBroken) {
+      list = "";
+    } else if (p.kind == Piece::kHeading) {
+      list = p.name;
+      if (!asked.insert("L " + p.name).second) continue;
+      Answer a = Quorin(control, {"L", "-S", p.name});
+      if (size_t tag = TagOf(FirstLine(a.dest)); tag > 0) reach.lists.insert(tag);
+    } else if (p.line > settingsEnd && asked.insert("S " + list + "\n" + p.name).second) {
+      Answer a = Quorin(control, {"S", "-S", list, "-C", p.name});
+      std::string first = FirstLine(a.dest);
+      size_t tag = TagOf(first);
+      if (tag == 0 && first.rfind(Upper(p.name) + ": ", 0) == 0) {
+        tag = UntaggedTopic(Pieces(file, box_.folder()), settingsEnd, list, p.name);
+      }
+      if (tag == 0) continue;
+      reach.topics.insert(tag);
+      if (a.dest.find("\r\n--------------------\r\n* Lost in Space\r\n") != std::string::npos ||
+          a.output == "I/O error\r\n") {
+        reach.lost.insert(tag);
+      }
+    }
+  }
+  return reach;
+}
+
 std::string DiffBench::Disagreement(const DiffFile& file) {
   const std::string& folder = box_.folder();
   size_t count = file.lines.size();
@@ -288,39 +333,25 @@ std::string DiffBench::Disagreement(const DiffFile& file) {
   CheckRun check = RunProgram(checker_, {"quorin.Ctl"}, folder);
   std::vector<Found> found = Findings(check.output);
   auto has = [&](size_t line, const std::string& severity, const std::string& text) {
-    for (const Found& x : found) {
-      if (x.line == line && x.severity == severity && x.text.find(text) != std::string::npos) {
-        return true;
-      }
-    }
-    return false;
+    return std::any_of(found.begin(), found.end(), [&](const Found& x) {
+      return x.line == line && x.severity == severity && x.text.find(text) != std::string::npos;
+    });
   };
-  std::string stops = "quorin stops with \"";
-  size_t errors = 0;
-  for (const Found& x : found) errors += x.severity == "error";
+  const std::string stops = "quorin stops with \"";
+  size_t errors = std::count_if(found.begin(), found.end(),
+                                [](const Found& x) { return x.severity == "error"; });
   if (check.exitCode != (errors > 0 ? 1 : 0)) return "the checker's exit code is not its errors'";
 
-  // Where quorin stops: the shortest prefix of lines that gives its message.
+  // Where quorin stops: the shortest prefix of lines that gives its message; the end of the
+  // file, as the checker counts it, for "Missing parameters".
   std::string message = f.exitCode == 1 ? FirstLine(f.output) : "";
-  std::set<size_t> allowed;  // lines whose errors are the stop's or a reachable topic's
-  size_t settingsEnd = 0;
+  std::set<size_t> allowed;  // lines whose errors are the stop's or a lost topic's
   if (!message.empty()) {
     size_t stopLine = count;
-    if (message != "Missing parameters") {
-      size_t low = 1, high = count;
-      while (low < high) {
-        size_t mid = (low + high) / 2;
-        if (FirstLine(Quorin(RenderPrefix(file, folder, mid), {"F"}).output) == message) {
-          high = mid;
-        } else {
-          low = mid + 1;
-        }
-      }
-      stopLine = low;
-    } else {
-      // The checker's last line: an end mark or a missing line end keeps the count.
-      for (const Found& x : found) {
-        if (x.text.find(stops + message) != std::string::npos) stopLine = x.line;
+    if (message != "Missing parameters") stopLine = FirstPrefix(file, message, true);
+    for (const Found& x : found) {
+      if (message == "Missing parameters" && x.text.find(stops + message) != std::string::npos) {
+        stopLine = x.line;
       }
     }
     if (!has(stopLine, "error", stops + message + "\"")) {
@@ -328,18 +359,6 @@ std::string DiffBench::Disagreement(const DiffFile& file) {
              ", where the checker has no such error";
     }
     allowed.insert(stopLine);
-  } else {
-    size_t low = 1, high = count;
-    while (low < high) {
-      size_t mid = (low + high) / 2;
-      if (FirstLine(Quorin(RenderPrefix(file, folder, mid), {"F"}).output) !=
-          "Missing parameters") {
-        high = mid;
-      } else {
-        low = mid + 1;
-      }
-    }
-    settingsEnd = low;
   }
   for (const Found& x : found) {
     if (x.severity == "error" && x.text.find(stops) != std::string::npos &&
@@ -350,49 +369,18 @@ std::string DiffBench::Disagreement(const DiffFile& file) {
   }
 
   if (message.empty()) {
-    std::vector<Piece> pieces = Pieces(file, folder);
-    std::set<size_t> reachedLists, reachedTopics, lost;
-    std::set<std::string> asked;
-    std::string list;  // the name of the heading a topic follows
-    for (const Piece& p : pieces) {
-      if (p.kind == Piece::kBroken) {
-        list = "";
-        continue;
-      }
-      if (p.kind == Piece::kHeading) {
-        list = p.name;
-        if (!asked.insert("L " + p.name).second) continue;
-        Answer a = Quorin(control, {"L", "-S", p.name});
-        if (size_t tag = TagOf(FirstLine(a.dest)); tag > 0) reachedLists.insert(tag);
-        continue;
-      }
-      if (p.line <= settingsEnd) continue;
-      if (!asked.insert("S " + list + "\n" + p.name).second) continue;
-      Answer a = Quorin(control, {"S", "-S", list, "-C", p.name});
-      std::string first = FirstLine(a.dest);
-      size_t tag = TagOf(first);
-      if (tag == 0 && first.rfind(Upper(p.name) + ": ", 0) == 0) {
-        tag = UntaggedTopic(pieces, settingsEnd, list, p.name);
-      }
-      if (tag == 0) continue;
-      reachedTopics.insert(tag);
-      if (a.dest.find("\r\n--------------------\r\n* Lost in Space\r\n") != std::string::npos ||
-          a.output == "I/O error\r\n") {
-        lost.insert(tag);
-      }
-    }
-    for (const Piece& p : pieces) {
-      if (p.kind == Piece::kBroken) continue;
-      bool reached = p.kind == Piece::kHeading ? reachedLists.count(p.line) > 0
-                                               : reachedTopics.count(p.line) > 0;
-      if (p.kind == Piece::kTopic && p.line <= settingsEnd) continue;
-      if (!reached && !has(p.line, "warning", "")) {
+    size_t settingsEnd = FirstPrefix(file, "Missing parameters", false);
+    Reach reach = AskEverything(file, settingsEnd);
+    for (const Piece& p : Pieces(file, folder)) {
+      if (p.kind == Piece::kBroken || (p.kind == Piece::kTopic && p.line <= settingsEnd)) continue;
+      const std::set<size_t>& reached = p.kind == Piece::kHeading ? reach.lists : reach.topics;
+      if (reached.count(p.line) == 0 && !has(p.line, "warning", "")) {
         return "no request reaches the " +
                std::string(p.kind == Piece::kHeading ? "list" : "topic") + " of line " +
                std::to_string(p.line) + ", and the checker has no warning there";
       }
     }
-    for (size_t line : lost) {
+    for (size_t line : reach.lost) {
       if (!has(line, "error", "")) {
         return "quorin answers the topic of line " + std::to_string(line) +
                " with \"* Lost in Space\" or \"I/O error\", and the checker has no error there";

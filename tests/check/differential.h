@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,16 @@ class DiffBench {
     std::string output;
     std::string dest;
   };
+  // What no request reached, and which topics were answered "* Lost in Space" or "I/O error":
+  // lines, as an answer's tags name them.
+  struct Reach {
+    std::set<size_t> lists, topics, lost;
+  };
   Answer Quorin(const std::string& control, const std::vector<std::string>& args);
+  // The fewest lines whose prefix makes quorin F's first line message (same) or not (!same).
+  size_t FirstPrefix(const DiffFile& file, const std::string& message, bool same);
+  // Every request the file allows: L for each heading, S for each topic after the settings.
+  Reach AskEverything(const DiffFile& file, size_t settingsEnd);
 
   Sandbox box_;
   std::string checker_;

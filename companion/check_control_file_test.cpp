@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/profile.h"
+
 namespace {
 
 std::string WriteTemp(const std::string& bytes) {
@@ -93,6 +95,9 @@ TEST(CheckControlFile, TheControlFileOfTheQuorinInAFolder) {
   EXPECT_EQ(name, "/usr/lib/quorin/quorin.Ctl");
   EXPECT_TRUE(QuorinControlFileIn("", &name));
   EXPECT_EQ(name, "quorin.Ctl");
+  if (kFolderKeep < kShortTextMax) {
+    GTEST_SKIP() << "the dos profile reads only 67 characters of the program's folder";
+  }
   // A folder of 245 characters: the name has 255, quorin opens it; one more and quorin would
   // have to cut ".Ctl" to ".Ct", so it opens nothing.
   std::string folder = "/" + std::string(243, 'f') + "/";

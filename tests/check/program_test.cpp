@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "core/profile.h"
+#include "core/short_text.h"
 #include "tests/check/check_run.h"
 #include "tests/e2e/harness.h"
 
@@ -79,6 +81,9 @@ TEST(CheckProgram, WithoutAnArgumentItChecksTheControlFileOfTheQuorinBesideIt) {
 // A folder so deep that quorin's path has 252 characters: its control file's name would need 256,
 // quorin cannot open it, and the checker says so; at 251 the name fits and both read it.
 TEST(CheckProgram, AControlFileNameQuorinWouldHaveToCutIsNamedNotChecked) {
+  if (kFolderKeep < kShortTextMax) {
+    GTEST_SKIP() << "the dos profile reads only 67 characters of the program's folder";
+  }
   for (size_t programLength : {251u, 252u}) {
     SCOPED_TRACE(programLength);
     Sandbox box;

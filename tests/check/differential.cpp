@@ -34,17 +34,20 @@ class Gen {
 };
 
 // The forms of the settings lines, right and wrong.
+// The forms that work come more often, so that most files are answered.
 const std::vector<std::string> kAddressForms = {
-    "", "", "", "ADDRESS 2:5020/1", "address 2:450", "ADDRESS 65536:1/1",
-    "ADDRESS 2:450/100 ; main node", "ADDRESS"};
+    "", "", "", "", "", "", "", "", "ADDRESS 2:5020/1", "ADDRESS 2:5020/1", "ADDRESS 2:5020/1",
+    "address 2:450", "ADDRESS 65536:1/1", "ADDRESS 2:450/100 ; main node", "ADDRESS"};
 const std::vector<std::string> kMailForms = {
-    "MAILPATH {D}/mail/", "MAILPATH {D}/mail/", "mailpath {D}/nomail/", "MAILPATH ={D}/mail/",
-    "MAILPATH", "MAILPATH{D}/mail/", "MAILPATH ; none", ""};
+    "MAILPATH {D}/mail/", "MAILPATH {D}/mail/", "MAILPATH {D}/mail/", "MAILPATH {D}/mail/",
+    "MAILPATH {D}/mail/", "mailpath {D}/nomail/", "MAILPATH ={D}/mail/", "MAILPATH{D}/mail/",
+    "MAILPATH {D}/mail/", "MAILPATH", "MAILPATH ; none", ""};
 const std::vector<std::string> kBaseForms = {
-    "BASEPATH {D}/docs/", "BASEPATH {D}/docs/", "BASEPATH {D}/docs/", "basepath {D}/Docs/",
-    "BASEPATH = {D}/docs/", "BASEPATH docs/", "BASEPATH {D}/nodocs/", "BASEPATH {D}/docs",
-    "BASEPATH", "BASEPATH {D}/docs/ ; the documents", "BASEPATH {D}/my docs/",
-    "BASEPATH {D}/docs/a.txt", ""};
+    "BASEPATH {D}/docs/", "BASEPATH {D}/docs/", "BASEPATH {D}/docs/", "BASEPATH {D}/docs/",
+    "BASEPATH {D}/docs/", "BASEPATH {D}/docs/", "basepath {D}/Docs/", "BASEPATH = {D}/docs/",
+    "BASEPATH docs/", "BASEPATH {D}/nodocs/", "BASEPATH {D}/docs", "BASEPATH",
+    "BASEPATH {D}/docs/ ; the documents", "BASEPATH {D}/my docs/", "BASEPATH {D}/docs/a.txt",
+    ""};
 const std::vector<std::string> kSettingsExtras = {
     "; a comment", "", "# BASEPATH {D}/docs/", "ROBOTNAME Faq", "[Early] {TAG} early list",
     "early a.txt {TAG} early topic", "REQUESTLIMIT 20"};
@@ -347,6 +350,7 @@ std::string DiffBench::Disagreement(const DiffFile& file) {
   std::string message = f.exitCode == 1 ? FirstLine(f.output) : "";
   std::set<size_t> allowed;  // lines whose errors are the stop's or a lost topic's
   if (!message.empty()) {
+    ++stopped;
     size_t stopLine = count;
     if (message != "Missing parameters") stopLine = FirstPrefix(file, message, true);
     for (const Found& x : found) {
@@ -374,12 +378,14 @@ std::string DiffBench::Disagreement(const DiffFile& file) {
     for (const Piece& p : Pieces(file, folder)) {
       if (p.kind == Piece::kBroken || (p.kind == Piece::kTopic && p.line <= settingsEnd)) continue;
       const std::set<size_t>& reached = p.kind == Piece::kHeading ? reach.lists : reach.topics;
+      unreached += reached.count(p.line) == 0;
       if (reached.count(p.line) == 0 && !has(p.line, "warning", "")) {
         return "no request reaches the " +
                std::string(p.kind == Piece::kHeading ? "list" : "topic") + " of line " +
                std::to_string(p.line) + ", and the checker has no warning there";
       }
     }
+    lost += static_cast<int64_t>(reach.lost.size());
     for (size_t line : reach.lost) {
       if (!has(line, "error", "")) {
         return "quorin answers the topic of line " + std::to_string(line) +

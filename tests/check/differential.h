@@ -30,7 +30,10 @@ class DiffBench {
   // The smallest file (by lines) that still shows a disagreement, as its bytes, quoted.
   std::string Shrunk(DiffFile file);
 
-  int64_t requests = 0;  // quorin runs, every one counted
+  int64_t requests = 0;    // quorin runs, every one counted
+  int64_t stopped = 0;     // files quorin stops on with a message
+  int64_t unreached = 0;   // lists and topics no request reaches
+  int64_t lost = 0;        // topics answered "* Lost in Space" or "I/O error"
 
  private:
   struct Answer {

@@ -35,8 +35,10 @@ TEST(CheckDifferential, TheCheckerSaysWhatQuorinDoesWithRandomControlFiles) {
       break;
     }
   }
-  printf("differential: %ld control files, %lld requests to quorin\n", made,
-         static_cast<long long>(bench.requests));
+  printf("differential: %ld control files (%lld on which quorin stops), %lld requests to quorin; "
+         "%lld lists and topics no request reaches, %lld topics lost\n",
+         made, static_cast<long long>(bench.stopped), static_cast<long long>(bench.requests),
+         static_cast<long long>(bench.unreached), static_cast<long long>(bench.lost));
   EXPECT_GT(made, 0);
 }
 

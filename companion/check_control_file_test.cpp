@@ -25,7 +25,7 @@ std::string WriteTemp(const std::string& bytes) {
 
 TEST(CheckControlFile, WhereQuorinStopsNothingThatFollowsIsAnError) {
   std::string path = WriteTemp(
-      "MAILPATH /\r\n"
+      "MAILPATH /tmp/\r\n"
       "ADDRESS 2:450\r\n"   // 2: refused, quorin stops here
       "BASEPATH\r\n"        // 3: would stop here next
       "BASEPATH /\r\n"      // 4: completes

@@ -218,9 +218,9 @@ TEST(CheckProgram, DocumentThatCannotBeRead) {
   std::string checker = PlaceChecker(box);
   CheckRun run = RunProgram(checker, {"--quiet", "quorin.Ctl"}, box.folder());
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.output, "quorin.Ctl:4: error: document \"secret.txt\" of topic \"S\" cannot be read "
-                        "under BASEPATH \"" + box.folder() + "/docs/\" (Permission denied): "
-                        "quorin answers \"* Lost in Space\"\n");
+  EXPECT_EQ(run.output, "quorin.Ctl:4: error: document \"secret.txt\" of topic \"S\": \"" +
+                            box.folder() + "/docs/secret.txt\" does not open (Permission denied): "
+                            "quorin answers \"* Lost in Space\"\n");
   std::string after;
   box.RunInto("dest", "", {"S", "dest", "-S", "a", "-C", "s"}, &after);
   EXPECT_EQ(after, "S: Secret\r\n--------------------\r\n* Lost in Space\r\n");

@@ -5,7 +5,7 @@
 
 #include "companion/document_findings.h"
 #include "control/node_address.h"
-#include "control/robot_setting_keys.h"
+#include "companion/setting_keys.h"
 
 namespace {
 

@@ -4,8 +4,7 @@
 
 #include <string>
 
-// The system's words for an error number.
-std::string ErrorText(int error);
+#include "companion/log_line.h"  // ErrorText, the system's words for an error number
 
 enum class FolderState { kFolder, kMissing, kNotAFolder, kUnknown };
 // Looks the folder up as quorin looks up names (the written case first, then without regard

@@ -10,7 +10,6 @@
 
 #include "core/host.h"
 
-std::string ErrorText(int error) { return strerror(error); }
 
 FolderState LookUpFolder(const std::string& path) {
   // The host's open refuses a folder with EISDIR once it has found it, by the same look-up

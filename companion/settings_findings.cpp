@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "companion/check_host.h"
-#include "control/robot_setting_keys.h"
+#include "companion/setting_keys.h"
 
 namespace {
 

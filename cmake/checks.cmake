@@ -92,7 +92,8 @@ if(QUORIN_FUZZ)
   set_property(TARGET quorin_fuzz_check PROPERTY QUORIN_FUZZ_TARGET TRUE)
   # quorin-check against the real quorin, both run as programs of this build.
   add_executable(quorin_fuzz_differential fuzz/differential_target.cpp
-    tests/check/differential.cpp tests/check/check_run.cpp tests/e2e/harness.cpp)
+    tests/check/differential.cpp tests/check/check_run.cpp tests/e2e/harness.cpp
+    tests/common/child_run.cpp)
   target_include_directories(quorin_fuzz_differential PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(quorin_fuzz_differential PRIVATE
     QUORIN_BINARY="$<TARGET_FILE:quorin>" QUORIN_CHECK_BINARY="$<TARGET_FILE:quorin-check>")

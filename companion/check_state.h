@@ -10,6 +10,7 @@
 #include "companion/log_line.h"  // Text
 #include "control/control_observer.h"
 #include "control/settings.h"
+#include "core/text_file.h"
 
 // Whose needs the check adds to quorin's: quorin's alone, or also the robot's (an ADDRESS line,
 // a MAILPATH folder it can write, its own settings), which are errors then and notes otherwise.
@@ -52,6 +53,9 @@ struct CheckState {
   int64_t brokenHeadingLine = 0;  // the last heading without "]"
   std::unordered_map<std::string, int64_t> listLines;   // list name: first heading line
   std::unordered_map<std::string, int64_t> topicLines;  // topic of the current list: its line
+  // What the documents looked at last held, by path: a catalogue that names one document many
+  // times reads it once.
+  std::unordered_map<std::string, FileScan> scans;
 
   // Lines: quorin's lines are numbered as an editor shows them (LF and CR LF end a line; a lone
   // CR, where quorin ends one too, does not).

@@ -9,6 +9,9 @@
 
 namespace {
 
+// How many documents are remembered; past that the memory is started afresh.
+constexpr size_t kRememberedDocuments = 4096;
+
 // The names that are devices on DOS and Windows, whatever extension follows.
 bool IsDosDeviceName(std::string_view part) {
   std::string_view base = part.substr(0, part.find('.'));
@@ -61,7 +64,13 @@ void CheckDocument(CheckState& state, int64_t line, const std::string& topic,
     return;
   }
   DosDeviceName(state, line, of, name);
-  FileScan scan = ScanFile(path, kEndOfData);
+  std::string key = Text(path);
+  auto known = state.scans.find(key);
+  if (known == state.scans.end()) {
+    if (state.scans.size() >= kRememberedDocuments) state.scans.clear();
+    known = state.scans.emplace(key, ScanFile(path, kEndOfData)).first;
+  }
+  const FileScan& scan = known->second;
   if (scan.openError != 0) {
     std::string why =
         " " + Quote(Text(path)) + " does not open (" + ErrorText(scan.openError) + ")";

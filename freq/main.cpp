@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "companion/control_file_refusal.h"
 #include "companion/log_line.h"
 #include "companion/quorin_path.h"
 #include "core/host.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string controlFile = ControlFileOf(found.quorin);
+  if (!ControlFileIsSound(kFreqProgram, controlFile, CheckFor::kQuorin)) return 1;
   FreqSettings settings;
   FreqSettingsReading control = ReadFreqSettings(controlFile, settings);
   for (const std::string& note : control.notes) Log(note);

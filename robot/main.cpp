@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "check/check_control_file.h"
+#include "companion/control_file_refusal.h"
 #include "companion/log_line.h"
 #include "companion/quorin_path.h"
 #include "core/host.h"
@@ -18,30 +18,6 @@
 namespace {
 
 void Log(const std::string& line) { WriteLogLine(kRobotProgram, line); }
-
-// A control file with errors would answer requests wrongly: quorin-check tells what they are.
-bool ControlFileIsSound(const std::string& controlFile) {
-  std::vector<Finding> findings;
-  CheckSummary summary = CheckControlFile(controlFile, &findings);
-  if (summary.outcome == CheckOutcome::kCannotOpen) {
-    Log("cannot open the control file " + controlFile);
-    return false;
-  }
-  if (summary.outcome == CheckOutcome::kLostRead) {
-    Log("cannot read the control file " + controlFile + " to its end");
-    return false;
-  }
-  if (summary.counts.errors == 0) return true;
-  for (const Finding& f : findings) {
-    if (f.severity != Severity::kError) continue;
-    Log("control file " + controlFile + " line " + std::to_string(f.line) + ": " + f.text);
-    break;
-  }
-  Log("not started: the control file has " + std::to_string(summary.counts.errors) +
-      (summary.counts.errors == 1 ? " error" : " errors") + "; run quorin-check " + controlFile +
-      " for all of them");
-  return false;
-}
 
 }  // namespace
 
@@ -63,7 +39,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string controlFile = ControlFileOf(found.quorin);
-  if (!ControlFileIsSound(controlFile)) return 1;
+  if (!ControlFileIsSound(kRobotProgram, controlFile, CheckFor::kRobot)) return 1;
   RobotSettings settings;
   ControlReading control = ReadRobotSettings(controlFile, settings);
   for (const std::string& note : control.notes) Log(note);

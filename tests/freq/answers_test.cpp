@@ -138,6 +138,7 @@ TEST(FreqAnswers, ASettingAfterTheSettingsEndIsNamedAndNotRead) {
   FreqBox box;
   box.WriteControl();
   box.Write("quorin.Ctl", box.Read("quorin.Ctl") + "FREQNAME INFO\r\n");
+  box.Write("docs/INFO", "The topic the line is to quorin.\r\n");
   box.Request("FAQ\nINFO\n");
   FreqResult r = box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;

@@ -82,6 +82,10 @@ TEST(FreqFailures, ASetupThatCannotAnswerAnswersNothingAndSaysWhy) {
       {"a control file quorin stops on",
        [](const FreqBox& b) { b.Write("quorin.Ctl", "MAILPATH /tmp/mail/\r\n[a] A\r\n"); },
        "Missing parameters"},
+      // quorin-check's rule: a file with errors answers requests wrongly.
+      {"a control file with an error",
+       [](const FreqBox& b) { unlink(b.Path("docs/rules.txt").c_str()); },
+       "not started: the control file has errors; quorin-check "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -104,5 +104,6 @@ std::string QuorinControlFileIn(const std::string& folder) {
 
 std::string QuorinControlFileBesideMe() {
   PathParts parts = SplitPath(ProgramPath());
-  return QuorinControlFileIn(Text(parts.folder));
+  std::string beside = QuorinControlFileIn(Text(parts.folder));
+  return Text(FileBehind(MakeText(beside.data(), beside.size())));
 }

@@ -30,5 +30,6 @@ CheckSummary CheckControlFile(const std::string& path, std::vector<Finding>* fin
 // The control file that the quorin in the given folder reads (its folder and "quorin", by
 // quorin's own rule). folder ends with its separator.
 std::string QuorinControlFileIn(const std::string& folder);
-// The control file of the quorin beside the running program.
+// The control file of the quorin beside the running program; where that is a link, the file it
+// leads to, which is the one to edit.
 std::string QuorinControlFileBesideMe();

@@ -80,7 +80,7 @@ endfunction()
 quorin_install_companion(quorin-check)
 quorin_install_companion(quorin-robot)
 
-install(FILES packaging/copyright README.md DESTINATION "${QUORIN_DOCDIR}")
+install(FILES debian/copyright README.md DESTINATION "${QUORIN_DOCDIR}")
 if(IS_DIRECTORY "${PROJECT_SOURCE_DIR}/examples")
   install(DIRECTORY examples/ DESTINATION "${QUORIN_EXAMPLEDIR}" PATTERN answer-netmail EXCLUDE)
   # The robot's script is run as it stands, from cron, the mailer's hook or systemd.

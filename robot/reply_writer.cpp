@@ -124,6 +124,10 @@ bool ReplyWriter::TakeBusyFile() {
       FailAll("cannot create the tosser's busy file " + busyFile_ + ": " + ErrorText(error));
       return false;
     }
+    if (RobotStopAsked() != 0) {
+      FailAll("the run was stopped while the tosser's busy file " + busyFile_ + " was there");
+      return false;
+    }
     if (RobotClockMs() - started >= kBusyWaitMilliseconds) {
       FailAll("the tosser's busy file " + busyFile_ + " was still there after " +
               std::to_string(kBusyWaitMilliseconds / 1000) + " seconds");

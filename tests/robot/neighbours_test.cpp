@@ -71,6 +71,18 @@ TEST(RobotNeighbours, ABusyTosserIsWaitedForABoundedTime) {
   RobotResult live = box.Run();
   EXPECT_EQ(CountLines(live.log, "was still there after 120 seconds"), 1) << live.log;
   EXPECT_EQ(box.Read("crashmail.prefs.busy"), std::to_string(getpid()) + "\n");
+
+  // A SIGTERM while it waits ends the wait and the run.
+  box.SetEnv("QUORIN_COMPANION_FAULT", "sleepms:1:term");
+  RobotResult stopped = box.Run();
+  EXPECT_EQ(stopped.exitCode, 1) << stopped.log;
+  EXPECT_EQ(CountLines(stopped.log, "not answered, tried again next run: the run was stopped while "
+                                    "the tosser's busy file " +
+                                        busy + " was there"),
+            1)
+      << stopped.log;
+  EXPECT_EQ(CountLines(stopped.log, "stopped by signal 15"), 1) << stopped.log;
+  EXPECT_EQ(box.MailNames(), (Names{"2.msg", "quorin-robot.lock"}));
 }
 
 TEST(RobotNeighbours, ABusyFileThatCannotBeMadeNamesItself) {

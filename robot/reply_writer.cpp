@@ -1,6 +1,7 @@
 // ReplyWriter: a group of replies from memory to named, checked files and marked requests.
 #include "robot/reply_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "companion/log_line.h"
@@ -57,7 +58,7 @@ void ReplyWriter::Note(const std::string& line) {
 }
 
 bool ReplyWriter::Due() const {
-  return replies_.size() >= kGroupSize || bytes_ >= kGroupBytes ||
+  return replies_.size() >= groupLimit_ || bytes_ >= kGroupBytes ||
          (!replies_.empty() && RobotClockMs() - openedAt_ >= kGroupMilliseconds);
 }
 
@@ -293,6 +294,7 @@ void ReplyWriter::Report() {
 
 void ReplyWriter::Close() {
   if (!replies_.empty()) TakeToDisk();
+  groupLimit_ = std::min(groupLimit_ * 2, kGroupSize);
   ReleaseBusyFile();
   Report();
   replies_.clear();

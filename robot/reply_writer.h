@@ -14,7 +14,9 @@
 #include "robot/robot_note.h"
 
 // A group is closed at this many replies, bytes of replies or milliseconds of work, so that a
-// crash costs little and a run killed at any moment has made progress.
+// crash costs little and a run killed at any moment has made progress. A run's first group is
+// of one reply, and each next one twice as large, up to kGroupSize: a run killed soon after its
+// first answer has made progress too.
 inline constexpr size_t kGroupSize = 256;
 inline constexpr size_t kGroupBytes = 8 * 1024 * 1024;
 inline constexpr int64_t kGroupMilliseconds = 3000;
@@ -118,5 +120,6 @@ class ReplyWriter {
   std::vector<Entry> queue_;
   size_t bytes_ = 0;
   int64_t openedAt_ = 0;
+  size_t groupLimit_ = 1;
   WriterCounts counts_;
 };

@@ -58,7 +58,7 @@ int RequestsWith(const std::map<std::string, int>& replies, int copies) {
 
 TEST(RobotSafety, ACrashBetweenTheRepliesAndTheMarksGivesOneDuplicateAtMost) {
   // The first group is one reply, the second two: killed right before the second group's first
-  // mark, with that group's replies named.
+  // mark, with that reply named and the next one written under its temporary name.
   RobotBox crashing(QUORIN_ROBOT_FAULTY_BINARY);
   crashing.SetEnv("QUORIN_COMPANION_FAULT", "pwrite:2:kill@.msg");
   crashing.WriteControl();
@@ -66,7 +66,7 @@ TEST(RobotSafety, ACrashBetweenTheRepliesAndTheMarksGivesOneDuplicateAtMost) {
   RobotResult crashed = crashing.Run();
   ASSERT_EQ(crashed.signal, 9) << crashed.log;
   std::map<std::string, int> afterCrash = RepliesPerRequest(crashing);
-  EXPECT_EQ(afterCrash.size(), 3u);
+  EXPECT_EQ(afterCrash.size(), 2u);
   EXPECT_EQ(Marked(crashing, 3), 1);
 
   // The real robot in the same folder: answers again, once, without replacing the replies.
@@ -78,14 +78,18 @@ TEST(RobotSafety, ACrashBetweenTheRepliesAndTheMarksGivesOneDuplicateAtMost) {
   RobotResult second = crashing.Run();
   EXPECT_EQ(second.exitCode, 0) << second.log;
   for (const auto& [name, bytes] : before) {
-    if (name != "quorin-robot.lock" && std::stoi(name) > 4) {
+    if (name.find(".msg") != std::string::npos && std::stoi(name) > 4) {
       EXPECT_EQ(crashing.Read("mail/" + name), bytes) << name << " was replaced";
     }
   }
-  // The group the crash caught is answered twice, nothing else.
+  // The reply the crash caught between its name and its mark is sent twice, nothing else; the
+  // one left under a temporary name is gone.
   std::map<std::string, int> replies = RepliesPerRequest(crashing);
-  EXPECT_EQ(RequestsWith(replies, 1), 1);
-  EXPECT_EQ(RequestsWith(replies, 2), 2);
+  EXPECT_EQ(RequestsWith(replies, 1), 2);
+  EXPECT_EQ(RequestsWith(replies, 2), 1);
+  for (const std::string& name : crashing.MailNames()) {
+    EXPECT_TRUE(name.find(".tmp") == std::string::npos) << name;
+  }
   EXPECT_EQ(Marked(crashing, 3), 3);
   RobotResult third = crashing.Run();
   EXPECT_EQ(RepliesPerRequest(crashing), replies);

@@ -143,7 +143,10 @@ bool ReplyWriter::TakeBusyFile() {
 void ReplyWriter::ReleaseBusyFile() {
   if (!holdsBusyFile_) return;
   holdsBusyFile_ = false;
-  RobotRemoveFile(busyFile_);
+  // crashmail creates its busy file without asking whether one is there: one that no longer
+  // holds this process's id is the tosser's now, which removes it at its end.
+  FileRead held = RobotReadFile(busyFile_, kMaxBusyNote);
+  if (held.error == 0 && held.bytes == BusyNote()) RobotRemoveFile(busyFile_);
 }
 
 void ReplyWriter::NameParts(Reply& reply) {

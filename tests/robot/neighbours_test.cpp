@@ -85,6 +85,21 @@ TEST(RobotNeighbours, ABusyTosserIsWaitedForABoundedTime) {
   EXPECT_EQ(box.MailNames(), (Names{"2.msg", "quorin-robot.lock"}));
 }
 
+TEST(RobotNeighbours, ABusyFileTheTosserTookOverIsLeftToIt) {
+  // crashmail creates its busy file without looking whether one is there: once it has written
+  // over the robot's, the file is the tosser's, which removes it at its end.
+  RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
+  std::string busy = box.Path("crashmail.prefs.busy");
+  box.WriteControl({"TOSSERLOCK " + busy});
+  box.Message(2, Request());
+  box.SetEnv("QUORIN_COMPANION_FAULT", "write:1:clobber@prefs.busy");
+  RobotResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_TRUE(MarkedReceived(box, 2));
+  ASSERT_TRUE(box.Exists("crashmail.prefs.busy"));
+  EXPECT_EQ(box.Read("crashmail.prefs.busy").find_first_not_of('X'), std::string::npos);
+}
+
 TEST(RobotNeighbours, ABusyFileThatCannotBeMadeNamesItself) {
   RobotBox box;
   std::string busy = box.Path("nothere/crashmail.prefs.busy");

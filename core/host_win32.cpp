@@ -98,6 +98,16 @@ int OpenForAppend(const char* name, HANDLE* out) {
   return 0;
 }
 
+// Whether the system takes the name for a device (COM1.TXT, C:\DOCS\NUL, CON: its full path
+// is then \\.\<device>) although it is not written as one.
+bool NamesSystemDevice(const char* name) {
+  char full[MAX_PATH];
+  DWORD length = GetFullPathNameA(name, MAX_PATH, full, nullptr);
+  if (length == 0 || length >= MAX_PATH) return false;
+  auto devicePath = [](const char* path) { return strncmp(path, "\\\\.\\", 4) == 0; };
+  return devicePath(full) && !devicePath(name);
+}
+
 }  // namespace
 
 void HostStartRun(int, char**) {
@@ -130,7 +140,8 @@ const char* HostArgumentPiece(int index) { return index == 1 ? g_commandTail : "
 
 int HostOpen(const char* name, HostAccess access, HostFile* file) {
   HANDLE handle = INVALID_HANDLE_VALUE;
-  if (access == HostAccess::kRead) {
+  if (access == HostAccess::kDocument && NamesSystemDevice(name)) return kHostNotADocument;
+  if (access != HostAccess::kAppend) {
     handle = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return LastError();
@@ -139,8 +150,13 @@ int HostOpen(const char* name, HostAccess access, HostFile* file) {
     if (error != 0) return error;
   }
   // CreateFileA opens no folder without FILE_FLAG_BACKUP_SEMANTICS; a folder is "access denied".
+  DWORD type = GetFileType(handle);
+  if (access == HostAccess::kDocument && type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE) {
+    CloseHandle(handle);
+    return kHostNotADocument;
+  }
   file->handle = AsInt(handle);
-  file->device = !IsDisk(handle);
+  file->device = type != FILE_TYPE_DISK;
   if (access == HostAccess::kAppend && !file->device) {
     // Runs that append to the same file at once wait for each other instead of interleaving.
     // Where the file system serves no lock, the file is appended to unlocked.
@@ -251,6 +267,7 @@ bool HostOpenFoundNoFile(int error) {
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_NET_NAME:
     case ERROR_DIRECTORY:
+    case kHostNotADocument:
       return true;
     default:
       return false;

@@ -83,18 +83,10 @@ int Opened(TextFile& file, int status, TextFileMode mode) {
   return reported;
 }
 
-}  // namespace
-
-void StartStandardOutput() {
-  StandardOutput.host = HostStandardOutput();
-  StandardOutput.mode = TextFileMode::kWriting;
-  StandardOutput.end = 0;
-}
-
-int OpenRead(TextFile& file, const ShortText& name) {
+int OpenToRead(TextFile& file, const ShortText& name, HostAccess access) {
   CloseFile(file);
   char path[kShortTextMax + 1];
-  int status = HostName(name, path) ? HostOpen(path, HostAccess::kRead, &file.host) : kHostNoSuchFile;
+  int status = HostName(name, path) ? HostOpen(path, access, &file.host) : kHostNoSuchFile;
   int64_t size = -1;
   if (status == 0 && !file.host.device) {
     // Read no further than the file reaches now: a document or control file that is also the
@@ -108,6 +100,22 @@ int OpenRead(TextFile& file, const ShortText& name) {
   int reported = Opened(file, status, TextFileMode::kReading);
   file.unread = size;
   return reported;
+}
+
+}  // namespace
+
+void StartStandardOutput() {
+  StandardOutput.host = HostStandardOutput();
+  StandardOutput.mode = TextFileMode::kWriting;
+  StandardOutput.end = 0;
+}
+
+int OpenRead(TextFile& file, const ShortText& name) {
+  return OpenToRead(file, name, HostAccess::kRead);
+}
+
+int OpenDocument(TextFile& file, const ShortText& name) {
+  return OpenToRead(file, name, HostAccess::kDocument);
 }
 
 int OpenAppend(TextFile& file, const ShortText& name) {

@@ -45,6 +45,9 @@ void StartStandardOutput();
 // Status 0 when the file is now open; otherwise an error number. A pending failure is
 // reported (and cleared) through the status even when the open itself succeeded.
 int OpenRead(TextFile& file, const ShortText& name);
+// OpenRead for a document: what is no document (a device; see HostAccess::kDocument) does not
+// open, with kHostNotADocument.
+int OpenDocument(TextFile& file, const ShortText& name);
 // Opens an existing file for writing at its end, after cutting a character 26 near its end.
 int OpenAppend(TextFile& file, const ShortText& name);
 

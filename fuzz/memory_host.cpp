@@ -94,7 +94,7 @@ int HostOpen(const char* name, HostAccess access, HostFile* file) {
   auto found = g_files.find(name);
   if (found != g_files.end()) {
     stored = &found->second;
-  } else if (g_config.openUnknown && access == HostAccess::kRead) {
+  } else if (g_config.openUnknown && access != HostAccess::kAppend) {
     stored = &g_document;
   } else {
     return ENOENT;

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/profile.h"
@@ -243,6 +244,28 @@ TEST(Windows, ADocumentThatIsAFolderOrMissingIsLostInSpace) {
   box.MakeFolder("Docs\\gone.txt");
   ExpectAnswer(Ask(box, "S dest.txt -S faq -C gone"),
                "GONE: Not there\r\n--------------------\r\n* Lost in Space\r\n");
+}
+
+// A device name is a device whatever its extension and whatever folder it stands in: answered
+// as a missing document, not a byte read from it (COM1 would hold the run for ever, CON fail,
+// NUL pass for an empty document). Written as the device's own path (\\.\NUL), it opens as
+// a device and is answered so all the same.
+TEST(Windows, ADocumentThatIsADeviceIsLostInSpace) {
+  WinSandbox box;
+  WriteCatalogue(box);
+  const std::string docs = box.folder() + "Docs\\";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {docs, "COM1.TXT"}, {docs, "com1.txt"}, {docs, "AUX.TXT"}, {docs, "NUL.TXT"},
+      {docs, "NUL"},      {docs, "CON"},      {docs, "con.txt"}, {docs, "PRN.DOC"},
+      {"\\\\.\\", "NUL"},
+  };
+  for (const auto& [base, name] : cases) {
+    SCOPED_TRACE(base + name);
+    box.Write("quorin.ctl", CrLf({"MAILPATH C:\\MAIL\\", "BASEPATH " + base, "[faq] Questions",
+                                  "dev " + name + " A device"}));
+    ExpectAnswer(Ask(box, "S dest.txt -S faq -C dev"),
+                 "DEV: A device\r\n--------------------\r\n* Lost in Space\r\n");
+  }
 }
 
 // Names are bytes of the ANSI code page (1252 here), in the program's path as in a document's.

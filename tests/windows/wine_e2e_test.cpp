@@ -6,6 +6,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -352,6 +353,40 @@ TEST(Windows, AReadOnlyDestinationIsNotAppendedTo) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.output, "Can't open dest file\r\n");
   EXPECT_EQ(box.Read("dest.txt"), "before\r\n");
+}
+
+// The dos profile reads 67 characters of the program's folder, as DOS gave no more. A longer
+// folder names no control file: cut, it would name a file in the folder above (here one that
+// is there, and is not read). The os2 profile reads the whole folder.
+TEST(Windows, AProgramFolderLongerThanTheDosProfileReads) {
+  const std::string parent = "C:\\QUORIN-TESTS\\";
+  const std::string name = "long-" + std::to_string(GetCurrentProcessId()) + "-";
+  const std::string folder = parent + name + std::string(80 - parent.size() - name.size() - 1, 'f') + "\\";
+  ASSERT_EQ(folder.size(), 80u);
+  WinSandbox box(folder);
+  box.Write("QUORIN.CTL", CrLf({"MAILPATH C:\\MAIL\\", "BASEPATH C:\\DOCS\\", "[faq] Right"}));
+  const std::string wrong = folder.substr(0, 67) + "QUORIN.Ctl";
+  {
+    std::ofstream out(wrong, std::ios::binary);
+    out << CrLf({"MAILPATH C:\\MAIL\\", "BASEPATH C:\\DOCS\\", "[wrong] Wrong file"});
+  }
+  Answer a = Ask(box, "F dest.txt");
+  WinRun help = box.Run("--help");
+  DeleteFileA(wrong.c_str());
+  if (kFolderKeep == 67) {
+    EXPECT_EQ(a.run.exitCode, 1);
+    EXPECT_EQ(a.run.output, "Can't open .CTL-file!\r\n");
+    EXPECT_EQ(a.dest, "");
+    EXPECT_NE(help.output.find("control file: none (the program's folder is longer than the 67 "
+                               "characters\r\n  this build reads"),
+              std::string::npos)
+        << help.output;
+  } else {
+    ExpectAnswer(a, "[FAQ] Right\r\n");
+    EXPECT_NE(help.output.find("control file: " + folder + "QUORIN.Ctl\r\n"), std::string::npos)
+        << help.output;
+  }
+  EXPECT_EQ(help.exitCode, 0);
 }
 
 // The program says where it looks for its control file: beside its own path as the system

@@ -1,12 +1,10 @@
 // The host layer on Windows: files, the program's path, the command tail, Ctrl-C and the exit,
 // through the "A" forms of the Win32 API, so names are bytes in the system's ANSI code page.
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-
 #include <cstring>
 
 #include "core/command_tail.h"
 #include "core/host.h"
+#include "core/host_win32_calls.h"
 
 const bool kHostSlashEndsFolder = false;
 
@@ -83,8 +81,7 @@ BOOL WINAPI OnControl(DWORD event) {
 // a device or pipe for writing only, as some of them (CON) open no other way.
 int OpenForAppend(const char* name, HANDLE* out) {
   const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
-  HANDLE handle = CreateFileA(name, GENERIC_WRITE, share, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle = SysCreateFile(name, GENERIC_WRITE, share, FILE_ATTRIBUTE_NORMAL);
   if (handle == INVALID_HANDLE_VALUE) return LastError();
   if (!IsDisk(handle)) {
     *out = handle;
@@ -115,7 +112,7 @@ void HostStartRun(int, char**) {
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   const char* line = GetCommandLineA();
   g_commandTail = CommandTail(line != nullptr ? line : "");
-  g_standardOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  g_standardOutput = SysGetStdHandle(STD_OUTPUT_HANDLE);
   // Started without standard output, the run writes its messages to nowhere, not to a
   // handle that fails: the answer in the destination is still the answer.
   if (g_standardOutput == nullptr || g_standardOutput == INVALID_HANDLE_VALUE) {
@@ -142,8 +139,8 @@ int HostOpen(const char* name, HostAccess access, HostFile* file) {
   HANDLE handle = INVALID_HANDLE_VALUE;
   if (access == HostAccess::kDocument && NamesSystemDevice(name)) return kHostNotADocument;
   if (access != HostAccess::kAppend) {
-    handle = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    handle = SysCreateFile(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           FILE_ATTRIBUTE_NORMAL);
     if (handle == INVALID_HANDLE_VALUE) return LastError();
   } else {
     int error = OpenForAppend(name, &handle);
@@ -167,7 +164,7 @@ int HostOpen(const char* name, HostAccess access, HostFile* file) {
 
 long HostRead(const HostFile& file, char* buffer, long size) {
   DWORD got = 0;
-  if (ReadFile(AsHandle(file.handle), buffer, static_cast<DWORD>(size), &got, nullptr)) {
+  if (SysReadFile(AsHandle(file.handle), buffer, static_cast<DWORD>(size), &got, nullptr)) {
     return static_cast<long>(got);
   }
   int error = LastError();
@@ -187,7 +184,7 @@ long HostReadAt(const HostFile& file, int64_t offset, char* buffer, long size) {
   while (done < size) {
     OVERLAPPED where = At(offset + done);
     DWORD got = 0;
-    if (!ReadFile(handle, buffer + done, static_cast<DWORD>(size - done), &got, &where)) {
+    if (!SysReadFile(handle, buffer + done, static_cast<DWORD>(size - done), &got, &where)) {
       int error = LastError();
       if (error == ERROR_HANDLE_EOF) break;
       result = -error;
@@ -205,13 +202,13 @@ long HostWrite(const HostFile& file, const char* buffer, long size) {
   DWORD put = 0;
   BOOL written;
   if (file.device || handle == g_standardOutput) {
-    written = WriteFile(handle, buffer, static_cast<DWORD>(size), &put, nullptr);
+    written = SysWriteFile(handle, buffer, static_cast<DWORD>(size), &put, nullptr);
   } else {
     // An appended file is written at its end, wherever the file pointer stands.
     OVERLAPPED end = At(0);
     end.Offset = 0xFFFFFFFFu;
     end.OffsetHigh = 0xFFFFFFFFu;
-    written = WriteFile(handle, buffer, static_cast<DWORD>(size), &put, &end);
+    written = SysWriteFile(handle, buffer, static_cast<DWORD>(size), &put, &end);
   }
   if (!written) return -LastError();
   return static_cast<long>(put);

@@ -16,8 +16,9 @@ enum class OutputTo { kPipe, kFile, kNothing };  // kNothing: started without st
 class WinSandbox {
  public:
   // A new folder (e.g. "C:\\BBS\\"; empty: a unique one under C:\QUORIN-TESTS), with the
-  // built program copied into it as programName.
-  explicit WinSandbox(const std::string& folder = "", const std::string& programName = "QUORIN.EXE");
+  // built program (or the build named by binary) copied into it as programName.
+  explicit WinSandbox(const std::string& folder = "", const std::string& programName = "QUORIN.EXE",
+                      const char* binary = nullptr);
   ~WinSandbox();
   WinSandbox(const WinSandbox&) = delete;
   WinSandbox& operator=(const WinSandbox&) = delete;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -282,6 +283,34 @@ TEST(Windows, ADocumentThatIsADeviceIsLostInSpace) {
   }
 }
 
+// A pipe is read as a FIFO is, to the end of what its writer sent: the writer's close is the
+// end of the data, not a failed read.
+TEST(Windows, APipeDocumentIsReadUntilItsWriterCloses) {
+  WinSandbox box;
+  const std::string name = "quorin-doc-" + std::to_string(GetCurrentProcessId());
+  const std::string path = "\\\\.\\pipe\\" + name;
+  HANDLE pipe = CreateNamedPipeA(path.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT,
+                                 1, 4096, 4096, 0, nullptr);
+  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+  box.Write("quorin.ctl", CrLf({"MAILPATH C:\\MAIL\\", "BASEPATH \\\\.\\pipe\\", "[faq] Questions",
+                                "pipe " + name + " From a pipe"}));
+  const std::string sent = "line one\r\nline two";
+  std::thread writer([&] {
+    if (ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED) {
+      DWORD put = 0;
+      WriteFile(pipe, sent.data(), static_cast<DWORD>(sent.size()), &put, nullptr);
+      FlushFileBuffers(pipe);  // until the reader has it all
+    }
+    CloseHandle(pipe);
+  });
+  Answer a = Ask(box, "S dest.txt -S faq -C pipe");
+  // A run that never opened the pipe leaves the writer waiting: it is let go.
+  HANDLE late = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (late != INVALID_HANDLE_VALUE) CloseHandle(late);
+  writer.join();
+  ExpectAnswer(a, "PIPE: From a pipe\r\n--------------------\r\nline one\r\nline two\r\n");
+}
+
 // Names are bytes of the ANSI code page (1252 here), in the program's path as in a document's.
 TEST(Windows, NamesWithBytesAbove127) {
   WinSandbox box("C:\\Caf\xE9\\");
@@ -304,6 +333,9 @@ TEST(Windows, WithoutStandardOutput) {
   EXPECT_EQ(box.Run("F dest.txt", OutputTo::kNothing).exitCode, 0);
   EXPECT_EQ(box.Read("dest.txt"), kHeadings);
   EXPECT_EQ(box.Run("X dest.txt", OutputTo::kNothing).exitCode, 1);
+  // What it writes to standard output is written to nowhere, not failed.
+  EXPECT_EQ(box.Run("--version", OutputTo::kNothing).exitCode, 0);
+  EXPECT_EQ(box.Run("--help", OutputTo::kNothing).exitCode, 0);
 }
 
 // A document that is also the destination is copied as it stood when it was opened.

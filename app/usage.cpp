@@ -53,6 +53,8 @@ void ShowUsageOrVersion(const ShortText& word) {
     Line("       quorin L dest -S list            append the list's heading and its topics");
     Line("       quorin S dest -S list -C topic   append the topic's document");
     ShowControlFile();
-    Line("dest must exist; the answer is appended to it. See man quorin.");
+    WriteText(StandardOutput, MakeText("dest must exist; the answer is appended to it. See "));
+    WriteText(StandardOutput, MakeText(kHostManual));
+    Line(".");
   }
 }

@@ -19,6 +19,8 @@ enum class HostAccess { kRead, kDocument, kAppend };
 
 // Whether "/" ends a folder in a path on this host, besides "\" and ":".
 extern const bool kHostSlashEndsFolder;
+// Where the manual is on this host, as --help names it ("man quorin").
+extern const char* const kHostManual;
 
 // Takes the command line; sets up signals and standard handles. Called once, first.
 void HostStartRun(int argc, char** argv);

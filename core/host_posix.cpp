@@ -19,6 +19,7 @@
 #include "core/host_calls.h"
 
 const bool kHostSlashEndsFolder = true;
+const char* const kHostManual = "man quorin";
 
 namespace {
 

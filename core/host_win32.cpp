@@ -7,6 +7,7 @@
 #include "core/host_win32_calls.h"
 
 const bool kHostSlashEndsFolder = false;
+const char* const kHostManual = "QUORIN.TXT beside the program";
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "core/host.h"
 
 const bool kHostSlashEndsFolder = true;
+const char* const kHostManual = "man quorin";
 std::jmp_buf MemoryHostExitPoint;
 int MemoryHostExitCode = -1;
 

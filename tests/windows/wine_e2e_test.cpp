@@ -367,6 +367,30 @@ TEST(Windows, ADocumentHeldWithoutSharingIsAFailedRead) {
   ExpectAnswer(Ask(box, "S dest.txt -S faq -C help"), kHelp);
 }
 
+// A destination or control file that another program holds open without sharing: the run says
+// so at once, and the destination is left as it was.
+TEST(Windows, ADestinationOrControlFileHeldWithoutSharingDoesNotOpen) {
+  WinSandbox box;
+  WriteCatalogue(box);
+  struct Case {
+    const char* held;
+    const char* message;
+  };
+  for (const Case& c : {Case{"dest.txt", "Can't open dest file\r\n"},
+                        Case{"quorin.ctl", "Can't open .CTL-file!\r\n"}}) {
+    SCOPED_TRACE(c.held);
+    box.Write("dest.txt", "before\r\n");
+    HANDLE held = CreateFileA(box.Path(c.held).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    WinRun r = box.Run("F dest.txt");
+    CloseHandle(held);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output, c.message);
+    EXPECT_EQ(box.Read("dest.txt"), "before\r\n");
+  }
+}
+
 TEST(Windows, AReadOnlyDestinationIsNotAppendedTo) {
   WinSandbox box;
   WriteCatalogue(box);
@@ -429,6 +453,8 @@ TEST(Windows, HelpNamesTheControlFileBesideTheProgram) {
   EXPECT_EQ(r.exitCode, 0);
   const std::string control = box.folder() + (kNameEndsAtFirstDot ? "Faq.Ctl" : "Faq.Robot.Ctl");
   EXPECT_NE(r.output.find("control file: " + control + "\r\n"), std::string::npos) << r.output;
+  // The manual is the text file of the zip.
+  EXPECT_NE(r.output.find("See QUORIN.TXT beside the program.\r\n"), std::string::npos) << r.output;
   r = box.Run("--version");
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.output, std::string("quorin " QUORIN_VERSION " (") + kProfileName + " profile)\r\n");

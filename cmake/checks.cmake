@@ -55,7 +55,8 @@ endif()
 
 # --- Fault injection and the reliability tests ------------------------------------------------
 if(QUORIN_TESTS)
-  add_library(quorin_faulty_product STATIC ${QUORIN_PRODUCT_SOURCES} core/fault_injection.cpp)
+  add_library(quorin_faulty_product STATIC ${QUORIN_PRODUCT_SOURCES} core/fault_injection.cpp
+    core/fault_plan.cpp)
   target_include_directories(quorin_faulty_product PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(quorin_faulty_product PUBLIC QUORIN_FAULT_INJECTION
     $<$<STREQUAL:${QUORIN_PROFILE},dos>:QUORIN_PROFILE_DOS>)

@@ -5,12 +5,13 @@
 //                                    kind: open, read, write or stdout (the standard output
 //                                          handle that the run is handed)
 //                                    what: an error name (ERROR_GEN_FAILURE, ERROR_BROKEN_PIPE,
-//                                          ...), or for stdout "none": started without one
+//                                          ...); for stdout only "none": started without one
 //   QUORIN_FAULT_LOG=<file>          each injected fault appends "<kind> <N> <what> <name>"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "core/fault_plan.h"
 #include "core/host_win32_calls.h"
 
 namespace {
@@ -38,68 +39,35 @@ const ErrorName kErrors[] = {
     {"ERROR_CRC", ERROR_CRC},
 };
 
-constexpr int kMostFaults = 4;
-constexpr int kLongestWhat = 32;
-
-struct Fault {
-  int kind = -1;
-  long target = 0;  // the call number that fails, from 1
-  DWORD error = 0;  // 0 for a standard output that is not there
-  char what[kLongestWhat] = {};
+// How a fault's call fails: the error it gives (0 for a standard output that is not there).
+struct Effect {
+  DWORD error = 0;
 };
 
-struct Plan {
-  bool loaded = false;
-  Fault faults[kMostFaults];
-  int count = 0;
-  const Fault* hit = nullptr;
+bool Settle(const PlannedFault& f, Effect& e) {
+  if (f.kind == kStdout) return strcmp(f.what, "none") == 0;
+  for (const ErrorName& n : kErrors) {
+    if (strcmp(f.what, n.name) == 0) e.error = n.value;
+  }
+  return e.error != 0;
+}
+
+struct Plan : FaultPlan<Effect, kKinds> {
   const char* log = nullptr;
-  long calls[kKinds] = {};
 };
 
 Plan g_plan;
 
-// A plan that does not read as one ends the run: a misspelt plan must not pass as no faults.
-void Load() {
-  Plan& p = g_plan;
-  if (p.loaded) return;
-  p.loaded = true;
-  p.log = getenv("QUORIN_FAULT_LOG");
-  const char* plan = getenv("QUORIN_FAULT");
-  if (plan == nullptr || *plan == '\0') return;
-  for (const char* next = plan; next != nullptr; next = strchr(next, ',')) {
-    if (*next == ',') ++next;
-    if (p.count == kMostFaults) abort();
-    Fault& f = p.faults[p.count++];
-    char kind[16] = {};
-    if (sscanf(next, "%15[a-z]:%ld:%31[A-Za-z_]", kind, &f.target, f.what) != 3 || f.target < 1) {
-      abort();
-    }
-    for (int k = 0; k < kKinds; ++k) {
-      if (strcmp(kind, kKindNames[k]) == 0) f.kind = k;
-    }
-    if (f.kind < 0) abort();
-    if (f.kind == kStdout && strcmp(f.what, "none") == 0) continue;
-    for (const ErrorName& e : kErrors) {
-      if (strcmp(f.what, e.name) == 0) f.error = e.value;
-    }
-    if (f.error == 0) abort();
-  }
-}
-
 // Counts the call; true when this is the one to fail, which is logged.
 bool Hit(int kind, const char* name) {
-  Load();
-  long number = ++g_plan.calls[kind];
-  g_plan.hit = nullptr;
-  for (int i = 0; i < g_plan.count; ++i) {
-    const Fault& f = g_plan.faults[i];
-    if (f.kind == kind && f.target == number) g_plan.hit = &f;
+  if (!g_plan.loaded) {
+    g_plan.log = getenv("QUORIN_FAULT_LOG");
+    g_plan.Load(getenv("QUORIN_FAULT"), kKindNames, Settle);
   }
-  if (g_plan.hit == nullptr) return false;
+  if (!g_plan.Count(kind)) return false;
   if (g_plan.log != nullptr) {
     if (FILE* log = fopen(g_plan.log, "ab")) {
-      fprintf(log, "%s %ld %s %s\n", kKindNames[kind], number, g_plan.hit->what, name);
+      fprintf(log, "%s %ld %s %s\n", kKindNames[kind], g_plan.calls[kind], g_plan.hit->what, name);
       fclose(log);
     }
   }
@@ -110,7 +78,7 @@ bool Hit(int kind, const char* name) {
 
 HANDLE SysCreateFile(const char* name, DWORD access, DWORD share, DWORD attributes) {
   if (Hit(kOpen, name)) {
-    SetLastError(g_plan.hit->error);
+    SetLastError(g_plan.effect->error);
     return INVALID_HANDLE_VALUE;
   }
   return CreateFileA(name, access, share, nullptr, OPEN_EXISTING, attributes, nullptr);
@@ -119,7 +87,7 @@ HANDLE SysCreateFile(const char* name, DWORD access, DWORD share, DWORD attribut
 BOOL SysReadFile(HANDLE handle, void* buffer, DWORD size, DWORD* got, OVERLAPPED* where) {
   if (Hit(kRead, "")) {
     *got = 0;
-    SetLastError(g_plan.hit->error);
+    SetLastError(g_plan.effect->error);
     return FALSE;
   }
   return ReadFile(handle, buffer, size, got, where);
@@ -128,7 +96,7 @@ BOOL SysReadFile(HANDLE handle, void* buffer, DWORD size, DWORD* got, OVERLAPPED
 BOOL SysWriteFile(HANDLE handle, const void* buffer, DWORD size, DWORD* put, OVERLAPPED* where) {
   if (Hit(kWrite, "")) {
     *put = 0;
-    SetLastError(g_plan.hit->error);
+    SetLastError(g_plan.effect->error);
     return FALSE;
   }
   return WriteFile(handle, buffer, size, put, where);

@@ -111,7 +111,9 @@ TEST_F(LockAndPath, UnknownProgramPathIsLookedUpInPath) {
     SCOPED_TRACE("not found in PATH");
     box_.Write("caller/dest", "");
     BackgroundOptions nowhere = options;
-    nowhere.environment.back() = "PATH=/nonexistent:/usr/bin";
+    // Folders without a quorin: not /usr/bin, where one may be installed.
+    box_.MakeFolder("empty");
+    nowhere.environment.back() = "PATH=/nonexistent:" + box_.Path("empty");
     Background run(box_, {"F", "dest"}, nowhere);
     RunResult r = run.Wait();
     EXPECT_EQ(r.exitCode, 1);

@@ -1,4 +1,4 @@
-// FindRobotSettingKey, and the rule for the values of the robot's settings.
+// The robot's setting keys, found by quorin's rule for keys, and the rule for their values.
 #include "control/robot_setting_keys.h"
 
 namespace {

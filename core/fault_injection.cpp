@@ -28,6 +28,9 @@ const ErrorName kErrors[] = {{"EIO", EIO},       {"ENOSPC", ENOSPC}, {"EFBIG", E
                              {"EPIPE", EPIPE},   {"EDQUOT", EDQUOT}, {"ENOENT", ENOENT},
                              {"ENOLCK", ENOLCK}, {"ENOMEM", ENOMEM}, {"EINVAL", EINVAL}};
 
+// Handles below this are logged by the name they were opened as.
+constexpr int kNamedHandles = 1024;
+
 // How a fault's call fails.
 struct Effect {
   int error = 0;     // errno to report; 0 with shortWrite or endOfData
@@ -53,7 +56,7 @@ bool Settle(const PlannedFault& f, Effect& e) {
 struct Plan : FaultPlan<Effect, kKinds> {
   const char* log = nullptr;
   const char* counts = nullptr;
-  char paths[1024][160] = {};  // what each handle was opened as, for the log
+  char paths[kNamedHandles][160] = {};  // what each handle was opened as, for the log
 };
 
 Plan g_plan;
@@ -70,7 +73,7 @@ void Load() {
 }
 
 const char* PathOf(int handle) {
-  if (handle < 0 || handle >= 1024 || g_plan.paths[handle][0] == '\0') return "?";
+  if (handle < 0 || handle >= kNamedHandles || g_plan.paths[handle][0] == '\0') return "?";
   return g_plan.paths[handle];
 }
 
@@ -110,7 +113,7 @@ bool Hit(int kind, const char* path) {
 }
 
 void Remember(int handle, const char* name) {
-  if (handle < 0 || handle >= 1024) return;
+  if (handle < 0 || handle >= kNamedHandles) return;
   snprintf(g_plan.paths[handle], sizeof g_plan.paths[handle], "%s", name);
 }
 
@@ -167,7 +170,7 @@ int SysClose(int handle) {
   const char* path = PathOf(handle);
   bool fail = Hit(kClose, path);
   int result = close(handle);  // on Linux the handle is gone even when close reports an error
-  if (handle >= 0 && handle < 1024) g_plan.paths[handle][0] = '\0';
+  if (handle >= 0 && handle < kNamedHandles) g_plan.paths[handle][0] = '\0';
   if (fail) {
     errno = g_plan.effect->error;
     return -1;

@@ -9,14 +9,16 @@ int ReadFaultPlan(const char* plan, const char* const* kindNames, int kinds,
                   PlannedFault (&faults)[kMostFaults]) {
   int count = 0;
   if (plan == nullptr || *plan == '\0') return 0;
+  // "<kind>:<N>:<what>", each word cut to what its buffer holds.
+  char format[32];
+  snprintf(format, sizeof format, "%%%d[a-z]:%%ld:%%%d[A-Za-z_]", kLongestFaultWhat - 1,
+           kLongestFaultWhat - 1);
   for (const char* next = plan; next != nullptr; next = strchr(next, ',')) {
     if (*next == ',') ++next;
     if (count == kMostFaults) abort();
     PlannedFault& f = faults[count++];
-    char kind[16] = {};
-    if (sscanf(next, "%15[a-z]:%ld:%31[A-Za-z_]", kind, &f.target, f.what) != 3 || f.target < 1) {
-      abort();
-    }
+    char kind[kLongestFaultWhat] = {};
+    if (sscanf(next, format, kind, &f.target, f.what) != 3 || f.target < 1) abort();
     for (int k = 0; k < kinds; ++k) {
       if (strcmp(kind, kindNames[k]) == 0) f.kind = k;
     }

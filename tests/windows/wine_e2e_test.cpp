@@ -423,8 +423,10 @@ TEST(Windows, AReadOnlyDestinationIsNotAppendedTo) {
 TEST(Windows, AProgramFolderLongerThanTheDosProfileReads) {
   const std::string parent = "C:\\QUORIN-TESTS\\";
   const std::string name = "long-" + std::to_string(GetCurrentProcessId()) + "-";
-  const std::string folder = parent + name + std::string(80 - parent.size() - name.size() - 1, 'f') + "\\";
-  ASSERT_EQ(folder.size(), 80u);
+  constexpr size_t kLength = 80;
+  const std::string folder =
+      parent + name + std::string(kLength - parent.size() - name.size() - 1, 'f') + "\\";
+  ASSERT_EQ(folder.size(), kLength);
   WinSandbox box(folder);
   box.Write("QUORIN.CTL", CrLf({"MAILPATH C:\\MAIL\\", "BASEPATH C:\\DOCS\\", "[faq] Right"}));
   const std::string wrong = folder.substr(0, 67) + "QUORIN.Ctl";

@@ -96,6 +96,13 @@ int OpenForAppend(const char* name, HANDLE* out) {
   return 0;
 }
 
+// CreateFileA opens no folder without FILE_FLAG_BACKUP_SEMANTICS: it is "access denied", which
+// a folder's attributes tell from a file that may not be read.
+bool IsFolder(const char* name) {
+  DWORD attributes = GetFileAttributesA(name);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 // Whether the system takes the name for a device (COM1.TXT, C:\DOCS\NUL, CON: its full path
 // is then \\.\<device>) although it is not written as one.
 bool NamesSystemDevice(const char* name) {
@@ -139,15 +146,15 @@ const char* HostArgumentPiece(int index) { return index == 1 ? g_commandTail : "
 int HostOpen(const char* name, HostAccess access, HostFile* file) {
   HANDLE handle = INVALID_HANDLE_VALUE;
   if (access == HostAccess::kDocument && NamesSystemDevice(name)) return kHostNotADocument;
+  int error = 0;
   if (access != HostAccess::kAppend) {
     handle = SysCreateFile(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                            FILE_ATTRIBUTE_NORMAL);
-    if (handle == INVALID_HANDLE_VALUE) return LastError();
+    if (handle == INVALID_HANDLE_VALUE) error = LastError();
   } else {
-    int error = OpenForAppend(name, &handle);
-    if (error != 0) return error;
+    error = OpenForAppend(name, &handle);
   }
-  // CreateFileA opens no folder without FILE_FLAG_BACKUP_SEMANTICS; a folder is "access denied".
+  if (error != 0) return error == ERROR_ACCESS_DENIED && IsFolder(name) ? ERROR_DIRECTORY : error;
   DWORD type = GetFileType(handle);
   if (access == HostAccess::kDocument && type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE) {
     CloseHandle(handle);
@@ -257,14 +264,14 @@ bool HostOpenFoundNoFile(int error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-    case ERROR_ACCESS_DENIED:  // also a folder, which CreateFileA does not open
+    case ERROR_ACCESS_DENIED:
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
     case ERROR_FILENAME_EXCED_RANGE:
     case ERROR_INVALID_DRIVE:
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_NET_NAME:
-    case ERROR_DIRECTORY:
+    case ERROR_DIRECTORY:  // a folder
     case kHostNotADocument:
       return true;
     default:

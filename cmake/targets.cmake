@@ -72,8 +72,7 @@ set(QUORIN_CONTROL_SOURCES
   control/settings.cpp
   control/control_observer.cpp
   control/catalogue_line.cpp
-  control/catalogue.cpp
-  control/robot_setting_keys.cpp)
+  control/catalogue.cpp)
 set(QUORIN_APP_SOURCES
   app/options.cpp
   app/listing.cpp

@@ -1,33 +1,23 @@
 // quorin-robot: answers the netmail requests in quorin's MAILPATH folder. One scan per run:
-// lock the folder, list the messages, and for each one read, decide, answer, write, mark.
+// find quorin and its settings, become the folder's owner, lock the folder, list the messages,
+// and for each one read, decide, answer; the replies are written, named and checked, and only
+// then their requests marked.
 #include <string>
 #include <vector>
 
 #include "check/check_control_file.h"
+#include "companion/log_line.h"
+#include "companion/quorin_path.h"
+#include "core/host.h"
 #include "robot/command_line.h"
+#include "robot/folder_user.h"
 #include "robot/robot_host.h"
 #include "robot/robot_run.h"
 #include "robot/robot_settings.h"
 
 namespace {
 
-void Log(const std::string& line) { RobotWriteError("quorin-robot: " + line); }
-
-// The quorin to run: --quorin PATH, else the one in the robot's own folder; its real path,
-// since quorin reads the control file beside that.
-bool FindQuorin(const std::string& given, const char* argv0, std::string* quorin) {
-  std::string path = given;
-  if (path.empty()) {
-    std::string self = RobotProgramPath();
-    if (self.empty() && RobotRealPath(argv0, &self) != 0) self = argv0;
-    path = self.substr(0, self.rfind('/') + 1) + "quorin";
-  }
-  if (RobotRealPath(path, quorin) != 0) {
-    Log("cannot find quorin at " + path + " (give its path with --quorin)");
-    return false;
-  }
-  return true;
-}
+void Log(const std::string& line) { WriteLogLine(kRobotProgram, line); }
 
 // A control file with errors would answer requests wrongly: quorin-check tells what they are.
 bool ControlFileIsSound(const std::string& controlFile) {
@@ -56,20 +46,23 @@ bool ControlFileIsSound(const std::string& controlFile) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  RobotStartRun();
+  HostStartRun(argc, argv);
   RobotCommandLine cl = ParseRobotCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!cl.error.empty()) {
     Log(cl.error);
-    RobotWriteError("Usage: quorin-robot [--quorin PATH] [--help] [--version]");
+    WriteErrorLine("Usage: quorin-robot [--quorin PATH] [--help] [--version]");
     return 2;
   }
-  if (cl.help) return RobotWriteOutput(kRobotUsage) == 0 ? 0 : 1;
-  if (cl.version) return RobotWriteOutput(std::string(kRobotVersion) + "\n") == 0 ? 0 : 1;
+  if (cl.help) return WriteOutput(kRobotUsage) == 0 ? 0 : 1;
+  if (cl.version) return WriteOutput(std::string(kRobotVersion) + "\n") == 0 ? 0 : 1;
 
   // The settings are those of the quorin that answers.
-  std::string quorin;
-  if (!FindQuorin(cl.quorin, argv[0], &quorin)) return 1;
-  std::string controlFile = ControlFileOf(quorin);
+  QuorinFound found = FindQuorin(cl.quorin);
+  if (found.quorin.empty()) {
+    Log(found.error);
+    return 1;
+  }
+  std::string controlFile = ControlFileOf(found.quorin);
   if (!ControlFileIsSound(controlFile)) return 1;
   RobotSettings settings;
   ControlReading control = ReadRobotSettings(controlFile, settings);
@@ -79,14 +72,24 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // Lock the folder, then take its messages in increasing number.
-  RobotRun run(settings, quorin);
+  // The folder's owner writes the folder.
+  FolderUser user = TakeTheFolderOwnersPlace(settings.mailPath);
+  if (!user.ok) return 1;
+
+  // Lock the folder, then take its messages in increasing number; a stop asked for by a
+  // signal ends the run at the next message.
+  RobotCatchStopSignals();
+  RobotRun run(settings, found.quorin, user.replyMode);
   if (run.Open()) {
     std::vector<MessageEntry> batch;
-    while (run.NextBatch(&batch)) {
-      for (const MessageEntry& message : batch) run.Handle(message);
+    while (RobotStopAsked() == 0 && run.NextBatch(&batch)) {
+      for (const MessageEntry& message : batch) {
+        if (RobotStopAsked() != 0) break;
+        run.Handle(message);
+      }
     }
   }
+  if (RobotStopAsked() != 0) run.Stop(RobotStopAsked());
   run.Close();
   return run.failed() ? 1 : 0;
 }

@@ -159,7 +159,12 @@ pid_t RobotBox::Start(const std::vector<std::string>& args) const {
   spec.args = args;
   spec.workingFolder = folder();
   // The robot's private folder goes with the sandbox, also after a run that was killed.
-  spec.environment = {"TMPDIR=" + folder()};
+  bool ownTemp = false;
+  for (const auto& [name, value] : env_) {
+    spec.environment.push_back(name + "=" + value);
+    ownTemp = ownTemp || name == "TMPDIR";
+  }
+  if (!ownTemp) spec.environment.push_back("TMPDIR=" + folder());
   spec.output = {ChildStream::kFile, -1, folder() + "/.out." + tag};
   spec.errors = {ChildStream::kFile, -1, folder() + "/.err." + tag};
   pid_t child = StartChild(spec);
@@ -204,6 +209,17 @@ std::string RobotBox::QuorinAnswer(std::vector<std::string> args) const {
   std::string answer = Read(".answer");
   unlink(dest.c_str());
   return answer;
+}
+
+MsgFields RequestFrom(int node, const std::string& line) {
+  MsgFields fields;
+  fields.text = NetmailText("2:5020/" + std::to_string(node), "2:5020/2", {line});
+  return fields;
+}
+
+bool MarkedReceived(const RobotBox& box, uint32_t number) {
+  constexpr uint16_t kReceived = 0x0004;
+  return (ReadMsg(box.Mail(number)).attribute & kReceived) != 0;
 }
 
 int CountLines(const std::string& log, const std::string& text) {

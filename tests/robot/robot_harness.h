@@ -30,6 +30,9 @@ std::string MsgBytes(const MsgFields& fields);
 std::string NetmailText(const std::string& orig, const std::string& dest,
                         const std::vector<std::string>& lines, const std::string& msgid = "");
 
+// A request from 2:5020/<node> to the robot at 2:5020/2, one request line in its text.
+MsgFields RequestFrom(int node, const std::string& line = "S general hours");
+
 // A stored message read back by offsets.
 struct Msg {
   std::string from, to, subject, date;
@@ -74,6 +77,18 @@ class RobotBox {
   // The names in mail/, sorted.
   std::vector<std::string> MailNames() const;
 
+  // An environment variable for the runs from now on (QUORIN_COMPANION_FAULT for the faulty
+  // build).
+  void SetEnv(const std::string& name, const std::string& value) {
+    for (auto& entry : env_) {
+      if (entry.first == name) {
+        entry.second = value;
+        return;
+      }
+    }
+    env_.emplace_back(name, value);
+  }
+
   RobotResult Run(const std::vector<std::string>& args = {}) const;
   // Starts a run and returns at once; Finish waits for it (at most 60 s).
   pid_t Start(const std::vector<std::string>& args = {}) const;
@@ -86,7 +101,11 @@ class RobotBox {
 
  private:
   Sandbox box_;  // the folder and its copy of quorin
+  std::vector<std::pair<std::string, std::string>> env_;
 };
+
+// Whether the message <number>.msg is marked Received.
+bool MarkedReceived(const RobotBox& box, uint32_t number);
 
 // Lines of a log, and how many of them contain `text`.
 int CountLines(const std::string& log, const std::string& text);

@@ -11,8 +11,9 @@ TextFile DocumentFile;
 // Opens BasePath followed by the topic's file name. Cut to 255 characters that path would name
 // some other file, so it then fails as a name that does not exist. A device does not open.
 int OpenTopicFile() {
-  if (Settings.BasePath.length + TopicFile.length > kShortTextMax) return kHostNoSuchFile;
-  return OpenDocument(DocumentFile, Join(Settings.BasePath, TopicFile));
+  ShortText path;
+  if (!DocumentPath(Settings.BasePath, TopicFile, &path)) return kHostNoSuchFile;
+  return OpenDocument(DocumentFile, path);
 }
 
 }  // namespace

@@ -46,6 +46,10 @@ int HostOpen(const char* name, HostAccess access, HostFile* file);
 // system, or it is no document (kHostNotADocument). Any other error (an I/O error, no free
 // handle, no memory) is a failure of the system.
 bool HostOpenFoundNoFile(int error);
+// The name as the file system holds it, into out (size bytes with its zero): each part that
+// exists only in another letter case written as it is on disk, as HostOpen finds it. False
+// when no such file is found or the name does not fit.
+bool HostNameOnDisk(const char* name, char* out, int size);
 // The error number for a name that does not exist, on every host (ENOENT, ERROR_FILE_NOT_FOUND);
 // the text files report it for a name they refuse to hand to the host.
 inline constexpr int kHostNoSuchFile = 2;

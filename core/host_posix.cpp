@@ -339,3 +339,14 @@ void HostEndOnInterrupt(int code) {
 }
 
 void HostExit(int code) { _exit(code); }
+
+bool HostNameOnDisk(const char* name, char* out, int size) {
+  char resolved[PATH_MAX];
+  size_t length = strlen(name);
+  if (length >= sizeof resolved || length >= static_cast<size_t>(size)) return false;
+  memcpy(resolved, name, length + 1);
+  struct stat info;
+  if (lstat(resolved, &info) != 0 && !ResolveIgnoringCase(resolved)) return false;
+  memcpy(out, resolved, length + 1);
+  return true;
+}

@@ -280,3 +280,14 @@ bool HostOpenFoundNoFile(int error) {
 }
 
 void HostExit(int code) { ExitProcess(static_cast<UINT>(code)); }
+
+// The file system ignores case by itself: a name that opens is its own name on disk.
+bool HostNameOnDisk(const char* name, char* out, int size) {
+  size_t length = strlen(name);
+  if (length >= static_cast<size_t>(size) ||
+      GetFileAttributesA(name) == INVALID_FILE_ATTRIBUTES) {
+    return false;
+  }
+  memcpy(out, name, length + 1);
+  return true;
+}

@@ -83,8 +83,19 @@ int Opened(TextFile& file, int status, TextFileMode mode) {
   return reported;
 }
 
-int OpenToRead(TextFile& file, const ShortText& name, HostAccess access) {
-  CloseFile(file);
+}  // namespace
+
+void StartStandardOutput() {
+  StandardOutput.host = HostStandardOutput();
+  StandardOutput.mode = TextFileMode::kWriting;
+  StandardOutput.end = 0;
+}
+
+namespace {
+
+// Opens a file for reading (kRead or kDocument); 0 or an error number. The pending failure is
+// not looked at.
+int OpenWithoutReport(TextFile& file, const ShortText& name, HostAccess access) {
   char path[kShortTextMax + 1];
   int status = HostName(name, path) ? HostOpen(path, access, &file.host) : kHostNoSuchFile;
   int64_t size = -1;
@@ -97,18 +108,26 @@ int OpenToRead(TextFile& file, const ShortText& name, HostAccess access) {
       HostClose(file.host);
     }
   }
+  if (status == 0) {
+    file.mode = TextFileMode::kReading;
+    file.start = file.end = 0;
+    file.dataEnded = false;
+    file.unread = size;
+  }
+  return status;
+}
+
+// OpenRead and OpenDocument.
+int OpenToRead(TextFile& file, const ShortText& name, HostAccess access) {
+  CloseFile(file);
+  int status = OpenWithoutReport(file, name, access);
+  int64_t unread = file.unread;
   int reported = Opened(file, status, TextFileMode::kReading);
-  file.unread = size;
+  file.unread = unread;
   return reported;
 }
 
 }  // namespace
-
-void StartStandardOutput() {
-  StandardOutput.host = HostStandardOutput();
-  StandardOutput.mode = TextFileMode::kWriting;
-  StandardOutput.end = 0;
-}
 
 int OpenRead(TextFile& file, const ShortText& name) {
   return OpenToRead(file, name, HostAccess::kRead);
@@ -131,26 +150,74 @@ int OpenAppend(TextFile& file, const ShortText& name) {
   return Opened(file, status, TextFileMode::kWriting);
 }
 
-bool FillBuffer(TextFile& file) {
-  if (PendingFailure != 0 || file.dataEnded) return false;
+namespace {
+
+// Refills the read buffer: the bytes now in it, 0 at the end of the data, or a negative error
+// number. A disk file is read no further than its size at the open.
+long ReadBlock(TextFile& file) {
   long want = kTextBufferSize;
   if (file.unread >= 0 && file.unread < want) want = static_cast<long>(file.unread);
   long got = want > 0 ? HostRead(file.host, file.buffer, want) : 0;
-  if (got < 0) {
-    NoteFailure(-got);
-    return false;
-  }
+  if (got < 0) return got;
   // A disk file whose data ends before the size it had at the open was cut short under the
   // reader (or the device failed): sending what came as if it were all would be a false answer.
-  if (got == 0 && want > 0 && file.unread > 0) {
-    NoteFailure(kUnknownFailure);
-    return false;
-  }
+  if (got == 0 && want > 0 && file.unread > 0) return -kUnknownFailure;
   file.start = 0;
   file.end = static_cast<int>(got);
   if (file.unread > 0) file.unread -= got;
   if (got == 0) file.dataEnded = true;
+  return got;
+}
+
+// Refills the read buffer; false at the end of the data or on failure, which is then pending.
+bool FillBuffer(TextFile& file) {
+  if (PendingFailure != 0 || file.dataEnded) return false;
+  long got = ReadBlock(file);
+  if (got < 0) NoteFailure(-got);
   return got > 0;
+}
+
+}  // namespace
+
+int TakePendingFailure() {
+  int failure = PendingFailure;
+  PendingFailure = 0;
+  return failure;
+}
+
+bool DataAfterEndMark(TextFile& file) {
+  if (PendingFailure != 0 || file.mode != TextFileMode::kReading || file.start >= file.end ||
+      file.buffer[file.start] != kEndOfData) {
+    return false;
+  }
+  ++file.start;
+  return file.start < file.end || FillBuffer(file);
+}
+
+FileScan ScanFile(const ShortText& name, char c) {
+  static TextFile file;
+  FileScan scan;
+  // Opened as a document is: a device is not opened for it.
+  scan.openError = OpenWithoutReport(file, name, HostAccess::kDocument);
+  if (scan.openError != 0) return scan;
+  scan.device = file.host.device;
+  while (!scan.device && !file.dataEnded) {
+    long got = ReadBlock(file);
+    if (got < 0) {
+      scan.readError = static_cast<int>(-got);
+      break;
+    }
+    if (scan.firstByte < 0) {
+      size_t at = FindByte(file.buffer, static_cast<size_t>(got), c);
+      if (at < static_cast<size_t>(got)) scan.firstByte = scan.bytesRead + static_cast<int64_t>(at);
+    }
+    scan.bytesRead += got;
+    if (scan.firstByte >= 0 && scan.firstByte + 1 < scan.bytesRead) break;
+  }
+  scan.bytesBehind = scan.firstByte >= 0 && scan.firstByte + 1 < scan.bytesRead;
+  HostClose(file.host);
+  file.mode = TextFileMode::kClosed;
+  return scan;
 }
 
 bool AtEnd(TextFile& file) {

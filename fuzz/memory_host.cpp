@@ -111,6 +111,14 @@ int HostOpen(const char* name, HostAccess access, HostFile* file) {
   return 0;
 }
 
+// Names are held as written.
+bool HostNameOnDisk(const char* name, char* out, int size) {
+  size_t length = strlen(name);
+  if (length >= static_cast<size_t>(size)) return false;
+  memcpy(out, name, length + 1);
+  return true;
+}
+
 // EBUSY: the destination, which this host does not also read.
 bool HostOpenFoundNoFile(int error) { return error == ENOENT || error == EBUSY; }
 

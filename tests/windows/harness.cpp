@@ -99,6 +99,12 @@ bool WinSandbox::Exists(const std::string& relative) const {
   return GetFileAttributesA(Path(relative).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+void WinSandbox::AddProgram(const char* binary, const std::string& name) const {
+  if (!CopyFileA(binary, Path(name).c_str(), FALSE)) {
+    throw std::runtime_error(std::string("cannot copy ") + binary + " to " + Path(name));
+  }
+}
+
 void WinSandbox::MakeFolder(const std::string& relative) const {
   fs::create_directories(Path(relative));
 }

@@ -32,6 +32,8 @@ class WinSandbox {
   std::string Read(const std::string& relative) const;
   bool Exists(const std::string& relative) const;
   void MakeFolder(const std::string& relative) const;
+  // Copies another built program into the folder as name.
+  void AddProgram(const char* binary, const std::string& name) const;
 
   // Runs the command line exactly as written (the program name included), in the folder.
   WinRun RunLine(const std::string& commandLine, OutputTo output = OutputTo::kPipe) const;

@@ -230,7 +230,8 @@ void RobotLine(CheckState& state, const ControlLine& line, RobotSettingKey key,
                                 "line of its own"
                               : ""));
   } else if (comment) {
-    state.Report(line.number, state.purpose == CheckFor::kRobot ? Severity::kWarning : Severity::kNote,
+    Severity changes = state.purpose == CheckFor::kRobot ? Severity::kWarning : Severity::kNote;
+    state.Report(line.number, changes,
                  std::string("the value of ") + name + " is " + Quote(std::string(taken)) +
                      ": a \";\" on a robot setting's line is part of its value, not a "
                      "comment; put a comment on a line of its own");

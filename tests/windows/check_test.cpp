@@ -37,7 +37,8 @@ std::string Expand(std::string text, const std::string& folder) {
   }
   for (size_t at = text.find("{E:"); at != std::string::npos; at = text.find("{E:", at)) {
     size_t end = text.find('}', at);
-    std::string words = SystemWords(static_cast<DWORD>(std::stoul(text.substr(at + 3, end - at - 3))));
+    DWORD error = static_cast<DWORD>(std::stoul(text.substr(at + 3, end - at - 3)));
+    std::string words = SystemWords(error);
     text.replace(at, end + 1 - at, words);
     at += words.size();
   }

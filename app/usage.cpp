@@ -24,7 +24,8 @@ void WriteNumber(int value) {
 
 void ShowControlFile() {
   ShortText program = ProgramPath();
-  ShortText control = ControlFileName(program);
+  // The file to edit, where the one beside the program is a link to it.
+  ShortText control = FileBehind(ControlFileName(program));
   WriteText(StandardOutput, MakeText("control file: "));
   if (control.length == 0 || control.chars[0] != '\0') {
     WriteLine(StandardOutput, control);

@@ -55,7 +55,7 @@ foreach(program ${quorin_windows_programs})
   endif()
 endforeach()
 # The README and the copyright with CR LF line ends, as every text file of the zip.
-foreach(pair "README.md=README.md" "packaging/copyright=COPYRIGHT.TXT")
+foreach(pair "README.md=README.md" "debian/copyright=COPYRIGHT.TXT")
   string(REPLACE "=" ";" pair "${pair}")
   list(GET pair 0 quorin_text_source)
   list(GET pair 1 quorin_text_name)

@@ -131,5 +131,10 @@ bool QuorinControlFileBesideMe(std::string* name) {
   int length = HostProgramPath(self, sizeof self);
   std::string path(self, length > 0 && length <= static_cast<int>(sizeof self) ? length : 0);
   size_t end = path.find_last_of(kHostSlashEndsFolder ? "/\\:" : "\\:");
-  return QuorinControlFileIn(end == std::string::npos ? "" : path.substr(0, end + 1), name);
+  if (!QuorinControlFileIn(end == std::string::npos ? "" : path.substr(0, end + 1), name)) {
+    return false;
+  }
+  // Installed, that file is a link to the operator's file, the one to edit and to name.
+  *name = Text(FileBehind(MakeText(name->data(), name->size())));
+  return true;
 }

@@ -37,5 +37,6 @@ std::string NameOnDisk(const std::string& path);
 // quorin's own rule) into name; folder ends with its separator. False when that name is longer
 // than 255 characters, which quorin does not open: name then holds it whole.
 bool QuorinControlFileIn(const std::string& folder, std::string* name);
-// The same for the quorin beside the running program.
+// The same for the quorin beside the running program; where that name is a link, the file it
+// leads to, which is the one to edit.
 bool QuorinControlFileBesideMe(std::string* name);

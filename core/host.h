@@ -30,6 +30,11 @@ void HostStartRun(int argc, char** argv);
 // exceed size (then only size bytes were stored). 0 when the host cannot tell where the file is.
 int HostProgramPath(char* out, int size);
 
+// The file to edit for name: name with its symbolic links followed to their end, each name found
+// as HostOpen finds it; where the chain ends at a name that is not there, that name. Stores up to
+// size bytes and returns the full length, as HostProgramPath does.
+int HostFileBehind(const char* name, char* out, int size);
+
 // The words that followed the program name, as the host handed them over (from 1).
 int HostArgumentPieceCount();
 const char* HostArgumentPiece(int index);

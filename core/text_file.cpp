@@ -137,6 +137,15 @@ int OpenDocument(TextFile& file, const ShortText& name) {
   return OpenToRead(file, name, HostAccess::kDocument);
 }
 
+ShortText FileBehind(const ShortText& name) {
+  char path[kShortTextMax + 1];
+  if (!HostName(name, path)) return name;
+  char behind[kShortTextMax];
+  int length = HostFileBehind(path, behind, kShortTextMax);
+  if (length <= 0 || length > kShortTextMax) return name;
+  return MakeText(behind, static_cast<size_t>(length));
+}
+
 int OpenAppend(TextFile& file, const ShortText& name) {
   CloseFile(file);
   char path[kShortTextMax + 1];

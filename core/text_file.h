@@ -51,6 +51,10 @@ int OpenDocument(TextFile& file, const ShortText& name);
 // Opens an existing file for writing at its end, after cutting a character 26 near its end.
 int OpenAppend(TextFile& file, const ShortText& name);
 
+// The file to edit for name: its symbolic links followed to their end (HostFileBehind); name
+// itself when the result would not fit in a ShortText.
+ShortText FileBehind(const ShortText& name);
+
 ShortText ReadLine(TextFile& file);
 bool AtEnd(TextFile& file);
 // Passes over the whole lines at the front of the read buffer that hold no byte c, as ReadLine

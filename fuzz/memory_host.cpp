@@ -83,6 +83,12 @@ int HostProgramPath(char* out, int size) {
   return static_cast<int>(sizeof kPath - 1);
 }
 
+int HostFileBehind(const char* name, char* out, int size) {
+  int length = static_cast<int>(strlen(name));
+  memcpy(out, name, static_cast<size_t>(length < size ? length : size));
+  return length;
+}
+
 int HostArgumentPieceCount() { return static_cast<int>(g_wordPointers.size()); }
 
 const char* HostArgumentPiece(int index) {

@@ -249,21 +249,34 @@ TEST(CheckProgram, ExampleCatalogueHasNoErrorAndNoWarning) {
 
 // The control file as `cmake --install` lays it out: the sample catalogue under the packaged
 // header, through the link in bin, without an argument.
+// Installed into the sandbox alone (DESTDIR), whatever prefix and configuration folder the build
+// was configured with: the program's control file is a link to the operator's file, which as
+// shipped gives no error and no warning.
 TEST(CheckProgram, InstalledDefaultHasNoErrorAndNoWarning) {
   Sandbox box;
-  CheckRun install = RunProgram(QUORIN_CMAKE, {"--install", QUORIN_BUILD_DIR, "--prefix",
-                                               box.Path("prefix")}, box.folder());
+  const std::string prefix = box.Path("prefix");
+  const std::string root = box.Path("root");
+  CheckRun install = RunProgramWith(QUORIN_CMAKE, {"--install", QUORIN_BUILD_DIR, "--prefix", prefix},
+                                    box.folder(), {"DESTDIR=" + root});
   ASSERT_EQ(install.exitCode, 0) << install.errors;
-  CheckRun run = RunProgram(box.Path("prefix/bin/quorin-check"), {"--quiet"}, box.folder());
+  // The prefix leads into the staged tree, so that the paths the installed file names are found.
+  fs::create_directory_symlink(root + prefix, prefix);
+  const std::string operatorFile = fs::read_symlink(prefix + "/lib/quorin/quorin.Ctl").string();
+  // The operator's file lies under the prefix (a relative configuration folder) or, as for a
+  // system package, under /etc, which is staged under the root like everything else.
+  const bool underPrefix = operatorFile.rfind(prefix + "/", 0) == 0;
+  const std::string staged = underPrefix ? operatorFile : root + operatorFile;
+  ASSERT_TRUE(fs::is_regular_file(staged)) << staged;
+  CheckRun run = RunProgram(prefix + "/bin/quorin-check", {"--quiet", staged}, box.folder());
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.output, "");
   EXPECT_EQ(run.errors, "");
-  CheckRun summary = RunProgram(box.Path("prefix/bin/quorin-check"), {}, box.folder());
+  if (!underPrefix) return;
+  // Through the link, which stays inside the sandbox here: the file to edit is named, not the link.
+  CheckRun summary = RunProgram(prefix + "/bin/quorin-check", {}, box.folder());
   std::vector<std::string> lines = Lines(summary.output);
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back().rfind(box.Path("prefix/lib/quorin/quorin.Ctl: 0 errors, 0 warnings, "), 0),
-            0u)
-      << summary.output;
+  EXPECT_EQ(lines.back().rfind(operatorFile + ": 0 errors, 0 warnings, ", 0), 0u) << summary.output;
 }
 
 }  // namespace

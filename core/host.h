@@ -22,6 +22,9 @@ enum class HostAccess { kRead, kDocument, kAppend };
 extern const bool kHostSlashEndsFolder;
 // Where the manual is on this host, as --help names it ("man quorin").
 extern const char* const kHostManual;
+// The error number of an input or output error on this host (EIO, ERROR_IO_DEVICE): what a
+// failure that the host did not number is reported as.
+extern const int kHostIoError;
 
 // Takes the command line; sets up signals and standard handles. Called once, first.
 void HostStartRun(int argc, char** argv);

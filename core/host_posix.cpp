@@ -21,6 +21,7 @@
 
 const bool kHostSlashEndsFolder = true;
 const char* const kHostManual = "man quorin";
+const int kHostIoError = EIO;
 
 namespace {
 

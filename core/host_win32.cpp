@@ -8,6 +8,7 @@
 
 const bool kHostSlashEndsFolder = false;
 const char* const kHostManual = "QUORIN.TXT beside the program";
+const int kHostIoError = ERROR_IO_DEVICE;
 
 namespace {
 

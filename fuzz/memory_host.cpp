@@ -9,6 +9,7 @@
 
 const bool kHostSlashEndsFolder = true;
 const char* const kHostManual = "man quorin";
+const int kHostIoError = 5;  // EIO
 std::jmp_buf MemoryHostExitPoint;
 int MemoryHostExitCode = -1;
 

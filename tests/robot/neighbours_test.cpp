@@ -17,13 +17,31 @@ using Names = std::vector<std::string>;
 
 MsgFields Request(int node = 1) { return RequestFrom(node); }
 
-TEST(RobotNeighbours, TheBusyFileIsHeldWhileNamingAndMarkingAndRemovedAfter) {
-  // Killed right before its first mark: the busy file is there, with the robot's process id.
-  RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
+// Another user runs quorin (and, here, the robot) too: it must reach the programs, the control
+// file, the documents and a temporary folder of its own.
+void OpenTheSandboxToOtherUsers(RobotBox& box) {
+  chmod(box.folder().c_str(), 0755);
+  for (const char* name : {"quorin-robot", "quorin"}) chmod(box.Path(name).c_str(), 0755);
+  chmod(box.Path("quorin.Ctl").c_str(), 0644);
+  std::filesystem::create_directory(box.Path("tmp"));
+  chmod(box.Path("tmp").c_str(), 01777);
+  box.SetEnv("TMPDIR", box.Path("tmp"));
+}
+
+// A folder with one request, TOSSERLOCK naming crashmail's busy file in the sandbox, and a fault
+// of the robot's test build; the busy file's path.
+std::string WithBusyFile(RobotBox& box, const std::string& fault) {
   std::string busy = box.Path("crashmail.prefs.busy");
   box.WriteControl({"TOSSERLOCK " + busy});
   box.Message(2, Request());
-  box.SetEnv("QUORIN_COMPANION_FAULT", "pwrite:1:kill@.msg");
+  box.SetEnv("QUORIN_COMPANION_FAULT", fault);
+  return busy;
+}
+
+TEST(RobotNeighbours, TheBusyFileIsHeldWhileNamingAndMarkingAndRemovedAfter) {
+  // Killed right before its first mark: the busy file is there, with the robot's process id.
+  RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
+  std::string busy = WithBusyFile(box, "pwrite:1:kill@.msg");
   pid_t robot = box.Start();
   RobotResult killed = RobotBox::Finish(robot);
   ASSERT_EQ(killed.signal, SIGKILL);
@@ -48,11 +66,8 @@ TEST(RobotNeighbours, ABusyTosserIsWaitedForABoundedTime) {
   // A busy file without a process id is the tosser's own: the robot waits, then gives up with
   // nothing named or marked, and leaves the tosser's file alone.
   RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
-  std::string busy = box.Path("crashmail.prefs.busy");
-  box.WriteControl({"TOSSERLOCK " + busy});
+  std::string busy = WithBusyFile(box, "sleepms:1:leap");  // the first pause lasts a day
   box.Write("crashmail.prefs.busy", "");
-  box.Message(2, Request());
-  box.SetEnv("QUORIN_COMPANION_FAULT", "sleepms:1:leap");  // the first pause lasts a day
   RobotResult r = box.Run();
   EXPECT_EQ(r.exitCode, 1) << r.log;
   EXPECT_EQ(CountLines(r.log, "waiting while the tosser's busy file " + busy + " exists"), 1)
@@ -71,6 +86,30 @@ TEST(RobotNeighbours, ABusyTosserIsWaitedForABoundedTime) {
   RobotResult live = box.Run();
   EXPECT_EQ(CountLines(live.log, "was still there after 120 seconds"), 1) << live.log;
   EXPECT_EQ(box.Read("crashmail.prefs.busy"), std::to_string(getpid()) + "\n");
+
+  // A SIGTERM while it waits ends the wait and the run.
+  box.SetEnv("QUORIN_COMPANION_FAULT", "sleepms:1:term");
+  RobotResult stopped = box.Run();
+  EXPECT_EQ(stopped.exitCode, 1) << stopped.log;
+  EXPECT_EQ(CountLines(stopped.log, "not answered, tried again next run: the run was stopped while "
+                                    "the tosser's busy file " +
+                                        busy + " was there"),
+            1)
+      << stopped.log;
+  EXPECT_EQ(CountLines(stopped.log, "stopped by signal 15"), 1) << stopped.log;
+  EXPECT_EQ(box.MailNames(), (Names{"2.msg", "quorin-robot.lock"}));
+}
+
+TEST(RobotNeighbours, ABusyFileTheTosserTookOverIsLeftToIt) {
+  // crashmail creates its busy file without looking whether one is there: once it has written
+  // over the robot's, the file is the tosser's, which removes it at its end.
+  RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
+  WithBusyFile(box, "write:1:clobber@prefs.busy");
+  RobotResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_TRUE(MarkedReceived(box, 2));
+  ASSERT_TRUE(box.Exists("crashmail.prefs.busy"));
+  EXPECT_EQ(box.Read("crashmail.prefs.busy").find_first_not_of('X'), std::string::npos);
 }
 
 TEST(RobotNeighbours, ABusyFileThatCannotBeMadeNamesItself) {
@@ -114,13 +153,7 @@ TEST(RobotNeighbours, RunAsRootOnAnotherUsersFolderItWritesAsThatUser) {
   constexpr gid_t kGroup = 65534;
   RobotBox box;
   box.WriteControl();
-  // That user runs quorin too: it must reach the programs, the documents and a temporary folder.
-  chmod(box.folder().c_str(), 0755);
-  chmod(box.Path("quorin").c_str(), 0755);
-  chmod(box.Path("quorin.Ctl").c_str(), 0644);
-  std::filesystem::create_directory(box.Path("tmp"));
-  chmod(box.Path("tmp").c_str(), 01777);
-  box.SetEnv("TMPDIR", box.Path("tmp"));
+  OpenTheSandboxToOtherUsers(box);
   box.Message(2, Request());
   ASSERT_EQ(chown(box.Path("mail").c_str(), kUser, kGroup), 0);
   ASSERT_EQ(chown(box.Path("mail/2.msg").c_str(), kUser, kGroup), 0);
@@ -144,6 +177,35 @@ TEST(RobotNeighbours, RunAsRootOnAnotherUsersFolderItWritesAsThatUser) {
                                        ": Permission denied"),
             1)
       << locked.log;
+}
+
+TEST(RobotNeighbours, AnotherUserThanTheFoldersOwnerIsWarnedOnce) {
+  if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0) {
+    GTEST_SKIP() << "needs root and setpriv to run the robot as another user";
+  }
+  RobotBox box;
+  box.WriteControl();
+  // The robot runs as nobody on root's folder, which lets everyone write.
+  std::filesystem::rename(box.Path("quorin-robot"), box.Path("robot"));
+  box.Write("quorin-robot", "#!/bin/sh\nexec /usr/bin/setpriv --reuid=65534 --regid=65534 "
+                            "--clear-groups " + box.Path("robot") + " \"$@\"\n");
+  OpenTheSandboxToOtherUsers(box);
+  chmod(box.Path("robot").c_str(), 0755);
+  chmod(box.Path("mail").c_str(), 01777);
+  box.Message(2, Request());
+  chmod(box.Path("mail/2.msg").c_str(), 0666);
+  RobotResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(CountLines(r.log, "warning: running as user 65534") +
+                CountLines(r.log, "warning: running as nobody (65534)"),
+            1)
+      << r.log;
+  EXPECT_EQ(CountLines(r.log, "but the netmail folder " + box.Path("mail/") +
+                                  " belongs to root (0): the tosser may not be able to mark the "
+                                  "replies Sent; run the robot as root (0)"),
+            1)
+      << r.log;
+  EXPECT_TRUE(MarkedReceived(box, 2));
 }
 
 TEST(RobotNeighbours, SigtermEndsTheRunAtTheNextMessageWithItsSummary) {

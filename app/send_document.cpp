@@ -9,11 +9,11 @@ namespace {
 TextFile DocumentFile;
 
 // Opens BasePath followed by the topic's file name. Cut to 255 characters that path would name
-// some other file, so it then fails as a name that does not exist.
-int OpenDocument() {
+// some other file, so it then fails as a name that does not exist. A device does not open.
+int OpenTopicFile() {
   ShortText path;
   if (!DocumentPath(Settings.BasePath, TopicFile, &path)) return kHostNoSuchFile;
-  return OpenRead(DocumentFile, path);
+  return OpenDocument(DocumentFile, path);
 }
 
 }  // namespace
@@ -30,10 +30,11 @@ void SendDocument() {
   }
   WriteLine(DestFile, DisplayLine);
   WriteLine(DestFile, MakeText("--------------------"));
-  int status = OpenDocument();
+  int status = OpenTopicFile();
   if (status == 0) {
     CopyLines(DocumentFile, DestFile);
   } else if (HostOpenFoundNoFile(status)) {
+    // Missing, unreadable, or a device, which may never end: not a byte is read from it.
     WriteLine(DestFile, MakeText("* Lost in Space"));
   } else {
     // No free handle, no memory, a failing disk: the document may well be there, so the run

@@ -66,8 +66,8 @@ void PrintUsage(FILE* to, const std::string& defaultFile) {
           "  --help     show this text;  --version  show the version\n"
           "Without CONTROLFILE it checks %s\n"
           "Exit status: 0 no error, 1 errors found, 2 file unreadable or usage wrong.\n"
-          "See man quorin-check.\n",
-          defaultFile.c_str());
+          "See %s.\n",
+          defaultFile.c_str(), ManualName("quorin-check").c_str());
 }
 
 class Printer final : public FindingSink {

@@ -1,11 +1,12 @@
 # The Windows package (cpack -G ZIP in a Windows build folder): one folder holding
 #
-#   quorin.exe        the program, linked statically
+#   quorin.exe        the program, linked statically, and quorin-check.exe beside it
 #   QUORIN.CTL        the sample control file beside it: the example catalogue, CR LF lines,
 #                     MAILPATH and BASEPATH in C:\BBS\ with a note to edit them
 #   DOCS\             the sample documents (CR LF)
-#   QUORIN.TXT        the manual page as plain text (from mandoc)
-#   README.md, COPYRIGHT.TXT
+#   QUORIN.TXT        each program's manual page as plain text written for Windows (from
+#   QUORIN-CHECK.TXT  mandoc)
+#   README.md, COPYRIGHT.TXT   with CR LF line ends, as every text file here
 set(quorin_windows_out "${CMAKE_CURRENT_BINARY_DIR}/packaging")
 file(MAKE_DIRECTORY "${quorin_windows_out}")
 
@@ -30,26 +31,46 @@ add_custom_command(
   VERBATIM)
 set(quorin_windows_files "${quorin_windows_out}/QUORIN.CTL" "${quorin_windows_out}/DOCS.stamp")
 
-# The manual as text without the overstrikes of bold and underline, with CR LF line ends.
-find_program(QUORIN_MANDOC mandoc)
-if(QUORIN_MANDOC)
-  add_custom_command(
-    OUTPUT "${quorin_windows_out}/QUORIN.TXT"
-    COMMAND sh -c "'${QUORIN_MANDOC}' -T ascii '${PROJECT_SOURCE_DIR}/doc/quorin.1' | sed -e 's/.\\x08//g' -e 's/$/\\r/' > '${quorin_windows_out}/QUORIN.TXT'"
-    DEPENDS "${PROJECT_SOURCE_DIR}/doc/quorin.1"
-    VERBATIM)
-  list(APPEND quorin_windows_files "${quorin_windows_out}/QUORIN.TXT")
-  install(FILES "${quorin_windows_out}/QUORIN.TXT" DESTINATION .)
-else()
-  message(WARNING "mandoc not found (package mandoc): the Windows package has no QUORIN.TXT")
+# The programs built for Windows, each with its manual as text for Windows (the page's register
+# WI set), without the overstrikes of bold and underline, with CR LF line ends.
+set(quorin_windows_programs quorin)
+if(TARGET quorin-check)
+  list(APPEND quorin_windows_programs quorin-check)
 endif()
+find_program(QUORIN_MANDOC mandoc)
+if(NOT QUORIN_MANDOC)
+  message(WARNING "mandoc not found (package mandoc): the Windows package has no manuals")
+endif()
+foreach(program ${quorin_windows_programs})
+  install(TARGETS ${program} RUNTIME DESTINATION .)
+  string(TOUPPER "${program}.TXT" manual)
+  if(QUORIN_MANDOC)
+    add_custom_command(
+      OUTPUT "${quorin_windows_out}/${manual}"
+      COMMAND sh -c "{ echo '.nr WI 1'; cat '${PROJECT_SOURCE_DIR}/doc/${program}.1'; } | '${QUORIN_MANDOC}' -T ascii | sed -e 's/.\\x08//g' -e 's/$/\\r/' > '${quorin_windows_out}/${manual}'"
+      DEPENDS "${PROJECT_SOURCE_DIR}/doc/${program}.1"
+      VERBATIM)
+    list(APPEND quorin_windows_files "${quorin_windows_out}/${manual}")
+    install(FILES "${quorin_windows_out}/${manual}" DESTINATION .)
+  endif()
+endforeach()
+# The README and the copyright with CR LF line ends, as every text file of the zip.
+foreach(pair "README.md=README.md" "debian/copyright=COPYRIGHT.TXT")
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 quorin_text_source)
+  list(GET pair 1 quorin_text_name)
+  add_custom_command(
+    OUTPUT "${quorin_windows_out}/${quorin_text_name}"
+    COMMAND sh -c "sed -e 's/\\r$//' -e 's/$/\\r/' '${PROJECT_SOURCE_DIR}/${quorin_text_source}' > '${quorin_windows_out}/${quorin_text_name}'"
+    DEPENDS "${PROJECT_SOURCE_DIR}/${quorin_text_source}"
+    VERBATIM)
+  list(APPEND quorin_windows_files "${quorin_windows_out}/${quorin_text_name}")
+  install(FILES "${quorin_windows_out}/${quorin_text_name}" DESTINATION .)
+endforeach()
 add_custom_target(quorin_windows_package_files ALL DEPENDS ${quorin_windows_files})
 
-install(TARGETS quorin RUNTIME DESTINATION .)
 install(FILES "${quorin_windows_out}/QUORIN.CTL" DESTINATION .)
 install(DIRECTORY "${quorin_windows_out}/DOCS/" DESTINATION DOCS)
-install(FILES README.md DESTINATION .)
-install(FILES debian/copyright DESTINATION . RENAME COPYRIGHT.TXT)
 
 set(CPACK_GENERATOR "ZIP")
 set(CPACK_PACKAGE_NAME "quorin")

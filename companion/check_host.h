@@ -14,3 +14,12 @@ FolderState LookUpFolder(const std::string& path);
 bool FolderWritable(const std::string& path);
 // Whether the path does not depend on the working folder.
 bool IsAbsolutePath(const std::string& path);
+// The character with which the check ends a folder it names ("/"; "\" on Windows).
+extern const char kFolderEnd;
+// Whether c ends a folder in a path the system opens ("/"; on Windows "\" and "/").
+bool EndsFolder(char c);
+// Whether a quoted name writes a "\" as "\\": not where it is the folder separator, which a
+// path of doubled ones would hide.
+extern const bool kQuoteBackslash;
+// How the operator finds the manual of the program ("man quorin-check").
+std::string ManualName(const std::string& program);

@@ -10,7 +10,6 @@
 
 #include "core/host.h"
 
-
 FolderState LookUpFolder(const std::string& path) {
   // The host's open refuses a folder with EISDIR once it has found it, by the same look-up
   // that finds documents; "." after the "/" would not do where case is looked up.
@@ -34,3 +33,8 @@ bool FolderWritable(const std::string& path) {
 }
 
 bool IsAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+const char kFolderEnd = '/';
+bool EndsFolder(char c) { return c == '/'; }
+const bool kQuoteBackslash = true;
+std::string ManualName(const std::string& program) { return "man " + program; }

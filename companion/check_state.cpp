@@ -1,6 +1,8 @@
 // CheckState's report and the text helpers of the finding files.
 #include "companion/check_state.h"
 
+#include "companion/check_host.h"
+
 #include <cstdio>
 
 void CheckState::Report(int64_t line, Severity severity, const std::string& text) {
@@ -15,7 +17,7 @@ void CheckState::Report(int64_t line, Severity severity, const std::string& text
 std::string Quote(const std::string& text) {
   std::string out = "\"";
   for (unsigned char c : text) {
-    if (c < 32 || c == 127 || c == '"' || c == '\\') {
+    if (c < 32 || c == 127 || c == '"' || (c == '\\' && kQuoteBackslash)) {
       if (c == '"' || c == '\\') {
         out += '\\';
         out += static_cast<char>(c);

@@ -96,11 +96,12 @@ void AddressLine(CheckState& state, const ControlLine& line, const ControlLineRe
 
 // BASEPATH: every document's path begins with it.
 void CheckBaseFolder(CheckState& state, const ControlLine& line, const std::string& path) {
-  if (path.back() != '/' && path.back() != '\\') {
+  if (!EndsFolder(path.back()) && path.back() != '\\') {
     state.Report(line.number, Severity::kWarning,
-                 "BASEPATH " + Quote(path) +
-                     " does not end with \"/\": a document's name is joined to it directly (" +
-                     Quote(path + "about.txt") + ")");
+                 "BASEPATH " + Quote(path) + " does not end with " +
+                     Quote(std::string(1, kFolderEnd)) +
+                     ": a document's name is joined to it directly (" + Quote(path + "about.txt") +
+                     ")");
   }
   if (!IsAbsolutePath(path)) {
     state.Report(line.number, Severity::kError,
@@ -110,8 +111,11 @@ void CheckBaseFolder(CheckState& state, const ControlLine& line, const std::stri
                  "path (the documents are checked from this folder)");
     return;
   }
-  // A document's name is joined to BASEPATH as written, so its folder ends at the last "/".
-  std::string folder = path.substr(0, path.rfind('/') + 1);
+  // A document's name is joined to BASEPATH as written, so its folder ends where the last
+  // character that ends a folder stands.
+  size_t end = path.size();
+  while (end > 0 && !EndsFolder(path[end - 1])) --end;
+  std::string folder = path.substr(0, end);
   FolderState found = LookUpFolder(folder);
   if (found == FolderState::kFolder || found == FolderState::kUnknown) return;
   state.Report(line.number, Severity::kError,
@@ -122,7 +126,7 @@ void CheckBaseFolder(CheckState& state, const ControlLine& line, const std::stri
 
 // MAILPATH: quorin never reads it; the robot lists and writes that folder.
 void CheckMailFolder(CheckState& state, const ControlLine& line, const std::string& path) {
-  std::string folder = path.back() == '/' ? path : path + "/";
+  std::string folder = EndsFolder(path.back()) ? path : path + kFolderEnd;
   Severity need = state.RobotNeed();
   std::string why;
   switch (LookUpFolder(folder)) {

@@ -90,9 +90,12 @@ bool DocumentPath(const ShortText& base, const ShortText& file, ShortText* path)
 
 ShortText ControlFileName(const ShortText& programPath) {
   PathParts parts = SplitPath(programPath);
-  // Cut to 255 characters, the name would be some other file, perhaps the program itself;
-  // a lone character 0 names no file at all.
-  if (parts.folder.length + parts.name.length + 4 > kShortTextMax) return MakeText("", 1);
+  // Cut to 255 characters, the name would be some other file, perhaps the program itself; so
+  // would a folder cut by the dos profile (mid-name, without its "\": a file in the folder
+  // above). A lone character 0 names no file at all.
+  if (parts.folderCut || parts.folder.length + parts.name.length + 4 > kShortTextMax) {
+    return MakeText("", 1);
+  }
   return Join(Join(parts.folder, parts.name), MakeText(".Ctl"));
 }
 

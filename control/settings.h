@@ -21,7 +21,9 @@ inline constexpr NodeAddress kDefaultAddress{2, 0, 0, 0};
 extern SettingsValues Settings;
 extern TextFile ControlFile;
 
-// The control file of the program at programPath: its folder and base name, then ".Ctl".
+// The control file of the program at programPath: its folder and base name, then ".Ctl". A name
+// that would have to be cut to fit (over 255 characters, or a folder longer than the profile
+// keeps) is a lone character 0, which opens nothing.
 ShortText ControlFileName(const ShortText& programPath);
 
 // Reads the settings lines of an open control file into values, which start as the caller set

@@ -13,6 +13,7 @@
 
 #include "control/catalogue.h"
 #include "core/host.h"
+#include "core/profile.h"
 
 namespace {
 
@@ -247,6 +248,17 @@ TEST(ControlFileName, FolderAndBaseNameOfTheProgramThenCtl) {
               "/usr/lib/quorin/quorin.Ctl");
   }
   EXPECT_EQ(S(ControlFileName(MakeText(""))), ".Ctl");
+}
+
+// A folder longer than the profile keeps (dos: 67 characters, the drive and the last "\"
+// included) is not cut into the name of a file in the folder above: no control file is named.
+TEST(ControlFileName, FolderLongerThanTheProfileKeepsNamesNone) {
+  if (kFolderKeep + 12 > kShortTextMax) GTEST_SKIP() << "no folder of this profile is cut";
+  const std::string fits = "C:\\" + std::string(static_cast<size_t>(kFolderKeep) - 4, 'f') + "\\";
+  ASSERT_EQ(fits.size(), static_cast<size_t>(kFolderKeep));
+  EXPECT_EQ(S(ControlFileName(MakeText((fits + "QUORIN.EXE").c_str()))), fits + "QUORIN.Ctl");
+  const std::string over = "C:\\" + std::string(static_cast<size_t>(kFolderKeep) - 3, 'f') + "\\";
+  EXPECT_EQ(S(ControlFileName(MakeText((over + "QUORIN.EXE").c_str()))), std::string(1, '\0'));
 }
 
 }  // namespace

@@ -4,12 +4,13 @@
 
 const char* CommandTail(const char* commandLine) {
   const char* p = commandLine;
-  if (*p == '"') {
-    ++p;
-    while (*p != '\0' && *p != '"') ++p;
-    if (*p == '"') ++p;
-  } else {
-    while (*p != '\0' && *p != ' ' && *p != '\t') ++p;
+  bool quoted = false;
+  for (; *p != '\0'; ++p) {
+    if (*p == '"') {
+      quoted = !quoted;
+    } else if (!quoted && (*p == ' ' || *p == '\t')) {
+      break;
+    }
   }
   while (*p == ' ' || *p == '\t') ++p;
   return p;

@@ -2,6 +2,7 @@
 // and at the chosen one returns the chosen error instead of, or after, doing the call, as the
 // system would: a failed close has still closed the handle, an EINTR read or write did nothing.
 #include "core/fault_injection.h"
+#include "core/fault_plan.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -27,31 +28,34 @@ const ErrorName kErrors[] = {{"EIO", EIO},       {"ENOSPC", ENOSPC}, {"EFBIG", E
                              {"EPIPE", EPIPE},   {"EDQUOT", EDQUOT}, {"ENOENT", ENOENT},
                              {"ENOLCK", ENOLCK}, {"ENOMEM", ENOMEM}, {"EINVAL", EINVAL}};
 
-// A word of a plan (a kind or what happens) holds at most kWordSize - 1 characters.
-constexpr int kWordSize = 16;
 // Handles below this are logged by the name they were opened as.
 constexpr int kNamedHandles = 1024;
 
-// One fault: the call of a kind that fails, and how.
-struct Fault {
-  int kind = -1;
-  long target = 0;   // the call number that fails, from 1
+// How a fault's call fails.
+struct Effect {
   int error = 0;     // errno to report; 0 with shortWrite or endOfData
   bool shortWrite = false;
   bool endOfData = false;
-  char what[kWordSize] = {};
 };
 
-constexpr int kMostFaults = 4;
+bool Settle(const PlannedFault& f, Effect& e) {
+  if (strcmp(f.what, "short") == 0) {
+    e.shortWrite = true;
+    return f.kind == kWrite;
+  }
+  if (strcmp(f.what, "eof") == 0) {
+    e.endOfData = true;
+    return f.kind == kRead || f.kind == kPread;
+  }
+  for (const ErrorName& n : kErrors) {
+    if (strcmp(f.what, n.name) == 0) e.error = n.value;
+  }
+  return e.error != 0;
+}
 
-struct Plan {
-  bool loaded = false;
-  Fault faults[kMostFaults];
-  int count = 0;
-  const Fault* hit = nullptr;  // the fault of the call being made
+struct Plan : FaultPlan<Effect, kKinds> {
   const char* log = nullptr;
   const char* counts = nullptr;
-  long calls[kKinds] = {};
   char paths[kNamedHandles][160] = {};  // what each handle was opened as, for the log
 };
 
@@ -60,44 +64,12 @@ Plan g_plan;
 void Load() {
   Plan& p = g_plan;
   if (p.loaded) return;
-  p.loaded = true;
   p.log = getenv("QUORIN_FAULT_LOG");
   p.counts = getenv("QUORIN_FAULT_COUNTS");
   strcpy(p.paths[0], "<stdin>");
   strcpy(p.paths[1], "<stdout>");
   strcpy(p.paths[2], "<stderr>");
-  const char* plan = getenv("QUORIN_FAULT");
-  if (plan == nullptr || *plan == '\0') return;
-  // "<kind>:<N>:<what>", each word cut to what its buffer holds.
-  char format[32];
-  snprintf(format, sizeof format, "%%%d[a-z]:%%ld:%%%d[A-Za-z]", kWordSize - 1, kWordSize - 1);
-  for (const char* next = plan; next != nullptr; next = strchr(next, ',')) {
-    if (*next == ',') ++next;
-    if (p.count == kMostFaults) abort();
-    Fault& f = p.faults[p.count++];
-    char kind[kWordSize] = {};
-    char what[kWordSize] = {};
-    if (sscanf(next, format, kind, &f.target, what) != 3 || f.target < 1) abort();
-    for (int k = 0; k < kKinds; ++k) {
-      if (strcmp(kind, kKindNames[k]) == 0) f.kind = k;
-    }
-    if (f.kind < 0) abort();
-    strcpy(f.what, what);
-    if (strcmp(what, "short") == 0) {
-      if (f.kind != kWrite) abort();
-      f.shortWrite = true;
-      continue;
-    }
-    if (strcmp(what, "eof") == 0) {
-      if (f.kind != kRead && f.kind != kPread) abort();
-      f.endOfData = true;
-      continue;
-    }
-    for (const ErrorName& e : kErrors) {
-      if (strcmp(what, e.name) == 0) f.error = e.value;
-    }
-    if (f.error == 0) abort();  // a misspelt plan must not pass as a run without faults
-  }
+  p.Load(getenv("QUORIN_FAULT"), kKindNames, Settle);
 }
 
 const char* PathOf(int handle) {
@@ -128,17 +100,13 @@ void WriteCounts() {
 // Counts the call; true when this is the one to fail. Logs the injection.
 bool Hit(int kind, const char* path) {
   Load();
-  long number = ++g_plan.calls[kind];
+  bool fails = g_plan.Count(kind);
   WriteCounts();
-  g_plan.hit = nullptr;
-  for (int i = 0; i < g_plan.count; ++i) {
-    const Fault& f = g_plan.faults[i];
-    if (f.kind == kind && f.target == number) g_plan.hit = &f;
-  }
-  if (g_plan.hit == nullptr) return false;
+  if (!fails) return false;
   if (g_plan.log != nullptr) {
     char line[256];
-    snprintf(line, sizeof line, "%s %ld %s %s\n", kKindNames[kind], number, g_plan.hit->what, path);
+    snprintf(line, sizeof line, "%s %ld %s %s\n", kKindNames[kind], g_plan.calls[kind],
+             g_plan.hit->what, path);
     AppendTo(g_plan.log, line, O_APPEND);
   }
   return true;
@@ -153,7 +121,7 @@ void Remember(int handle, const char* name) {
 
 int SysOpen(const char* name, int flags) {
   if (Hit(kOpen, name)) {
-    errno = g_plan.hit->error;
+    errno = g_plan.effect->error;
     return -1;
   }
   int handle = open(name, flags);
@@ -163,8 +131,8 @@ int SysOpen(const char* name, int flags) {
 
 ssize_t SysRead(int handle, void* buffer, size_t size) {
   if (Hit(kRead, PathOf(handle))) {
-    if (g_plan.hit->endOfData) return 0;
-    errno = g_plan.hit->error;
+    if (g_plan.effect->endOfData) return 0;
+    errno = g_plan.effect->error;
     return -1;
   }
   return read(handle, buffer, size);
@@ -172,8 +140,8 @@ ssize_t SysRead(int handle, void* buffer, size_t size) {
 
 ssize_t SysPread(int handle, void* buffer, size_t size, off_t offset) {
   if (Hit(kPread, PathOf(handle))) {
-    if (g_plan.hit->endOfData) return 0;
-    errno = g_plan.hit->error;
+    if (g_plan.effect->endOfData) return 0;
+    errno = g_plan.effect->error;
     return -1;
   }
   return pread(handle, buffer, size, offset);
@@ -181,9 +149,9 @@ ssize_t SysPread(int handle, void* buffer, size_t size, off_t offset) {
 
 ssize_t SysWrite(int handle, const void* buffer, size_t size) {
   if (Hit(kWrite, PathOf(handle))) {
-    if (g_plan.hit->shortWrite && size >= 2) return write(handle, buffer, size / 2);
-    if (!g_plan.hit->shortWrite) {
-      errno = g_plan.hit->error;
+    if (g_plan.effect->shortWrite && size >= 2) return write(handle, buffer, size / 2);
+    if (!g_plan.effect->shortWrite) {
+      errno = g_plan.effect->error;
       return -1;
     }
   }
@@ -192,7 +160,7 @@ ssize_t SysWrite(int handle, const void* buffer, size_t size) {
 
 int SysFtruncate(int handle, off_t size) {
   if (Hit(kFtruncate, PathOf(handle))) {
-    errno = g_plan.hit->error;
+    errno = g_plan.effect->error;
     return -1;
   }
   return ftruncate(handle, size);
@@ -204,7 +172,7 @@ int SysClose(int handle) {
   int result = close(handle);  // on Linux the handle is gone even when close reports an error
   if (handle >= 0 && handle < kNamedHandles) g_plan.paths[handle][0] = '\0';
   if (fail) {
-    errno = g_plan.hit->error;
+    errno = g_plan.effect->error;
     return -1;
   }
   return result;
@@ -212,7 +180,7 @@ int SysClose(int handle) {
 
 int SysFlock(int handle, int operation) {
   if (Hit(kFlock, PathOf(handle))) {
-    errno = g_plan.hit->error;
+    errno = g_plan.effect->error;
     return -1;
   }
   return flock(handle, operation);
@@ -220,7 +188,7 @@ int SysFlock(int handle, int operation) {
 
 int SysFcntlLock(int handle, int command, struct flock* lock) {
   if (Hit(kFcntl, PathOf(handle))) {
-    errno = g_plan.hit->error;
+    errno = g_plan.effect->error;
     return -1;
   }
   return fcntl(handle, command, lock);
@@ -228,7 +196,7 @@ int SysFcntlLock(int handle, int command, struct flock* lock) {
 
 ssize_t SysReadlink(const char* name, char* buffer, size_t size) {
   if (Hit(kReadlink, name)) {
-    errno = g_plan.hit->error;
+    errno = g_plan.effect->error;
     return -1;
   }
   return readlink(name, buffer, size);

@@ -10,10 +10,18 @@ struct HostFile {
   bool device = false;  // character device, pipe or socket: no seeking, passed on per line
 };
 
-enum class HostAccess { kRead, kAppend };
+// kDocument reads as kRead does, but only what may be read as a document: a disk file or a FIFO
+// (a pipe on Windows). Anything else fails to open with kHostNotADocument, without a byte read
+// from it: a character or block device or a socket (on Windows anything that is neither a disk
+// file nor a pipe, and every name that the system takes for a device, whatever its extension or
+// folder: COM1.TXT, C:\DOCS\NUL.TXT, CON, which are not even opened). A device may never end
+// (/dev/zero) or hold the run waiting for a serial line.
+enum class HostAccess { kRead, kDocument, kAppend };
 
 // Whether "/" ends a folder in a path on this host, besides "\" and ":".
 extern const bool kHostSlashEndsFolder;
+// Where the manual is on this host, as --help names it ("man quorin").
+extern const char* const kHostManual;
 // The error number of an input or output error on this host (EIO, ERROR_IO_DEVICE): what a
 // failure that the host did not number is reported as.
 extern const int kHostIoError;
@@ -42,8 +50,9 @@ const char* HostArgumentPiece(int index);
 // run holds it. Where the file system offers no lock at all, the file opens unlocked.
 int HostOpen(const char* name, HostAccess access, HostFile* file);
 // Whether an error of HostOpen means that there is no file to read: the name or a folder on its
-// path does not exist, it names a folder, access is denied, or the name is too long for the
-// system. Any other error (an I/O error, no free handle, no memory) is a failure of the system.
+// path does not exist, it names a folder, access is denied, the name is too long for the
+// system, or it is no document (kHostNotADocument). Any other error (an I/O error, no free
+// handle, no memory) is a failure of the system.
 bool HostOpenFoundNoFile(int error);
 // The name as the file system holds it, into out (size bytes with its zero): each part that
 // exists only in another letter case written as it is on disk, as HostOpen finds it. False
@@ -52,6 +61,9 @@ bool HostNameOnDisk(const char* name, char* out, int size);
 // The error number for a name that does not exist, on every host (ENOENT, ERROR_FILE_NOT_FOUND);
 // the text files report it for a name they refuse to hand to the host.
 inline constexpr int kHostNoSuchFile = 2;
+// The error of a kDocument open of what is no document. Bit 29 marks a code of an application's
+// own on Windows; no errno is so large.
+inline constexpr int kHostNotADocument = 0x20000001;
 // Bytes read (0 at the end of the data) or a negative error number. An interrupted read is repeated.
 long HostRead(const HostFile& file, char* buffer, long size);
 // Bytes read from offset on, or a negative error number.

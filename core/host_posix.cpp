@@ -20,6 +20,7 @@
 #include "core/host_calls.h"
 
 const bool kHostSlashEndsFolder = true;
+const char* const kHostManual = "man quorin";
 const int kHostIoError = EIO;
 
 namespace {
@@ -83,6 +84,16 @@ bool ResolveIgnoringCase(char* path) {
 
 bool IsDevice(mode_t mode) { return S_ISCHR(mode) || S_ISFIFO(mode) || S_ISSOCK(mode); }
 
+bool IsDocument(mode_t mode) { return S_ISREG(mode) || S_ISFIFO(mode); }
+
+// Whether the name, as written, is something that may not be read as a document (a folder
+// fails its own way). Such a device is not even opened: opening some does something already
+// (a serial line raises its modem lines, a tape rewinds).
+bool NamesNoDocument(const char* name) {
+  struct stat info;
+  return stat(name, &info) == 0 && !IsDocument(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
 bool NamesDevice(const char* name) {
   struct stat info;
   return stat(name, &info) == 0 && IsDevice(info.st_mode);
@@ -93,7 +104,7 @@ bool NamesDevice(const char* name) {
 // pipe whose reader has gone away is a failed write rather than a pipe this run holds open.
 int OpenAs(const char* name, HostAccess access) {
   int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  if (access == HostAccess::kRead) {
+  if (access != HostAccess::kAppend) {
     flags |= O_RDONLY;
   } else {
     flags |= NamesDevice(name) ? O_WRONLY : O_RDWR | O_APPEND;
@@ -259,10 +270,15 @@ const char* HostArgumentPiece(int index) {
 }
 
 int HostOpen(const char* name, HostAccess access, HostFile* file) {
+  if (access == HostAccess::kDocument && NamesNoDocument(name)) return kHostNotADocument;
   int handle = OpenExisting(name, access);
   if (handle < 0) return errno ? errno : ENOENT;
   struct stat info;
   int error = fstat(handle, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+  // Also for a name found without regard to case, or one that became a device meanwhile.
+  if (error == 0 && access == HostAccess::kDocument && !IsDocument(info.st_mode)) {
+    error = kHostNotADocument;
+  }
   // Opened without waiting; from here on reads and writes wait as usual.
   int flags = error == 0 ? fcntl(handle, F_GETFL) : -1;
   if (error == 0 && (flags < 0 || fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) != 0)) error = errno;
@@ -287,6 +303,7 @@ bool HostOpenFoundNoFile(int error) {
     case ELOOP:         // symbolic links that lead nowhere
     case ENXIO:         // a socket, or a device with nothing behind it
     case ENODEV:
+    case kHostNotADocument:
       return true;
     default:
       return false;

@@ -1,14 +1,13 @@
 // The host layer on Windows: files, the program's path, the command tail, Ctrl-C and the exit,
 // through the "A" forms of the Win32 API, so names are bytes in the system's ANSI code page.
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-
 #include <cstring>
 
 #include "core/command_tail.h"
 #include "core/host.h"
+#include "core/host_win32_calls.h"
 
 const bool kHostSlashEndsFolder = false;
+const char* const kHostManual = "QUORIN.TXT beside the program";
 const int kHostIoError = ERROR_IO_DEVICE;
 
 namespace {
@@ -84,8 +83,7 @@ BOOL WINAPI OnControl(DWORD event) {
 // a device or pipe for writing only, as some of them (CON) open no other way.
 int OpenForAppend(const char* name, HANDLE* out) {
   const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
-  HANDLE handle = CreateFileA(name, GENERIC_WRITE, share, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle = SysCreateFile(name, GENERIC_WRITE, share, FILE_ATTRIBUTE_NORMAL);
   if (handle == INVALID_HANDLE_VALUE) return LastError();
   if (!IsDisk(handle)) {
     *out = handle;
@@ -99,6 +97,23 @@ int OpenForAppend(const char* name, HANDLE* out) {
   return 0;
 }
 
+// CreateFileA opens no folder without FILE_FLAG_BACKUP_SEMANTICS: it is "access denied", which
+// a folder's attributes tell from a file that may not be read.
+bool IsFolder(const char* name) {
+  DWORD attributes = GetFileAttributesA(name);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Whether the system takes the name for a device (COM1.TXT, C:\DOCS\NUL, CON: its full path
+// is then \\.\<device>) although it is not written as one.
+bool NamesSystemDevice(const char* name) {
+  char full[MAX_PATH];
+  DWORD length = GetFullPathNameA(name, MAX_PATH, full, nullptr);
+  if (length == 0 || length >= MAX_PATH) return false;
+  auto devicePath = [](const char* path) { return strncmp(path, "\\\\.\\", 4) == 0; };
+  return devicePath(full) && !devicePath(name);
+}
+
 }  // namespace
 
 void HostStartRun(int, char**) {
@@ -106,7 +121,7 @@ void HostStartRun(int, char**) {
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   const char* line = GetCommandLineA();
   g_commandTail = CommandTail(line != nullptr ? line : "");
-  g_standardOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  g_standardOutput = SysGetStdHandle(STD_OUTPUT_HANDLE);
   // Started without standard output, the run writes its messages to nowhere, not to a
   // handle that fails: the answer in the destination is still the answer.
   if (g_standardOutput == nullptr || g_standardOutput == INVALID_HANDLE_VALUE) {
@@ -138,17 +153,23 @@ const char* HostArgumentPiece(int index) { return index == 1 ? g_commandTail : "
 
 int HostOpen(const char* name, HostAccess access, HostFile* file) {
   HANDLE handle = INVALID_HANDLE_VALUE;
-  if (access == HostAccess::kRead) {
-    handle = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return LastError();
+  if (access == HostAccess::kDocument && NamesSystemDevice(name)) return kHostNotADocument;
+  int error = 0;
+  if (access != HostAccess::kAppend) {
+    handle = SysCreateFile(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           FILE_ATTRIBUTE_NORMAL);
+    if (handle == INVALID_HANDLE_VALUE) error = LastError();
   } else {
-    int error = OpenForAppend(name, &handle);
-    if (error != 0) return error;
+    error = OpenForAppend(name, &handle);
   }
-  // CreateFileA opens no folder without FILE_FLAG_BACKUP_SEMANTICS; a folder is "access denied".
+  if (error != 0) return error == ERROR_ACCESS_DENIED && IsFolder(name) ? ERROR_DIRECTORY : error;
+  DWORD type = GetFileType(handle);
+  if (access == HostAccess::kDocument && type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE) {
+    CloseHandle(handle);
+    return kHostNotADocument;
+  }
   file->handle = AsInt(handle);
-  file->device = !IsDisk(handle);
+  file->device = type != FILE_TYPE_DISK;
   if (access == HostAccess::kAppend && !file->device) {
     // Runs that append to the same file at once wait for each other instead of interleaving.
     // Where the file system serves no lock, the file is appended to unlocked.
@@ -159,7 +180,7 @@ int HostOpen(const char* name, HostAccess access, HostFile* file) {
 
 long HostRead(const HostFile& file, char* buffer, long size) {
   DWORD got = 0;
-  if (ReadFile(AsHandle(file.handle), buffer, static_cast<DWORD>(size), &got, nullptr)) {
+  if (SysReadFile(AsHandle(file.handle), buffer, static_cast<DWORD>(size), &got, nullptr)) {
     return static_cast<long>(got);
   }
   int error = LastError();
@@ -179,7 +200,7 @@ long HostReadAt(const HostFile& file, int64_t offset, char* buffer, long size) {
   while (done < size) {
     OVERLAPPED where = At(offset + done);
     DWORD got = 0;
-    if (!ReadFile(handle, buffer + done, static_cast<DWORD>(size - done), &got, &where)) {
+    if (!SysReadFile(handle, buffer + done, static_cast<DWORD>(size - done), &got, &where)) {
       int error = LastError();
       if (error == ERROR_HANDLE_EOF) break;
       result = -error;
@@ -197,13 +218,13 @@ long HostWrite(const HostFile& file, const char* buffer, long size) {
   DWORD put = 0;
   BOOL written;
   if (file.device || handle == g_standardOutput) {
-    written = WriteFile(handle, buffer, static_cast<DWORD>(size), &put, nullptr);
+    written = SysWriteFile(handle, buffer, static_cast<DWORD>(size), &put, nullptr);
   } else {
     // An appended file is written at its end, wherever the file pointer stands.
     OVERLAPPED end = At(0);
     end.Offset = 0xFFFFFFFFu;
     end.OffsetHigh = 0xFFFFFFFFu;
-    written = WriteFile(handle, buffer, static_cast<DWORD>(size), &put, &end);
+    written = SysWriteFile(handle, buffer, static_cast<DWORD>(size), &put, &end);
   }
   if (!written) return -LastError();
   return static_cast<long>(put);
@@ -251,14 +272,15 @@ bool HostOpenFoundNoFile(int error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-    case ERROR_ACCESS_DENIED:  // also a folder, which CreateFileA does not open
+    case ERROR_ACCESS_DENIED:
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
     case ERROR_FILENAME_EXCED_RANGE:
     case ERROR_INVALID_DRIVE:
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_NET_NAME:
-    case ERROR_DIRECTORY:
+    case ERROR_DIRECTORY:  // a folder
+    case kHostNotADocument:
       return true;
     default:
       return false;

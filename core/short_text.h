@@ -52,5 +52,6 @@ struct PathParts {
   ShortText folder;
   ShortText name;
   ShortText extension;
+  bool folderCut = false;  // the folder was longer than the profile keeps (dos: 67 characters)
 };
 PathParts SplitPath(const ShortText& path);

@@ -28,6 +28,7 @@ PathParts SplitPath(const ShortText& path) {
   int nameEnd = dot < 0 ? path.length : dot;
   PathParts parts;
   parts.folder = Keep(path.chars, folderEnd, kFolderKeep);
+  parts.folderCut = folderEnd > kFolderKeep;
   parts.name = Keep(path.chars + folderEnd, nameEnd - folderEnd, kNameKeep);
   parts.extension = Keep(path.chars + nameEnd, path.length - nameEnd, kExtensionKeep);
   return parts;

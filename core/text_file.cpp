@@ -92,10 +92,11 @@ void StartStandardOutput() {
 
 namespace {
 
-// Opens a file for reading; 0 or an error number. The pending failure is not looked at.
-int OpenWithoutReport(TextFile& file, const ShortText& name) {
+// Opens a file for reading (kRead or kDocument); 0 or an error number. The pending failure is
+// not looked at.
+int OpenWithoutReport(TextFile& file, const ShortText& name, HostAccess access) {
   char path[kShortTextMax + 1];
-  int status = HostName(name, path) ? HostOpen(path, HostAccess::kRead, &file.host) : kHostNoSuchFile;
+  int status = HostName(name, path) ? HostOpen(path, access, &file.host) : kHostNoSuchFile;
   int64_t size = -1;
   if (status == 0 && !file.host.device) {
     // Read no further than the file reaches now: a document or control file that is also the
@@ -115,15 +116,24 @@ int OpenWithoutReport(TextFile& file, const ShortText& name) {
   return status;
 }
 
-}  // namespace
-
-int OpenRead(TextFile& file, const ShortText& name) {
+// OpenRead and OpenDocument.
+int OpenToRead(TextFile& file, const ShortText& name, HostAccess access) {
   CloseFile(file);
-  int status = OpenWithoutReport(file, name);
+  int status = OpenWithoutReport(file, name, access);
   int64_t unread = file.unread;
   int reported = Opened(file, status, TextFileMode::kReading);
   file.unread = unread;
   return reported;
+}
+
+}  // namespace
+
+int OpenRead(TextFile& file, const ShortText& name) {
+  return OpenToRead(file, name, HostAccess::kRead);
+}
+
+int OpenDocument(TextFile& file, const ShortText& name) {
+  return OpenToRead(file, name, HostAccess::kDocument);
 }
 
 ShortText FileBehind(const ShortText& name) {
@@ -195,7 +205,8 @@ bool DataAfterEndMark(TextFile& file) {
 FileScan ScanFile(const ShortText& name, char c) {
   static TextFile file;
   FileScan scan;
-  scan.openError = OpenWithoutReport(file, name);
+  // Opened as a document is: a device is not opened for it.
+  scan.openError = OpenWithoutReport(file, name, HostAccess::kDocument);
   if (scan.openError != 0) return scan;
   scan.device = file.host.device;
   while (!scan.device && !file.dataEnded) {

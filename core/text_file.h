@@ -45,6 +45,9 @@ void StartStandardOutput();
 // Status 0 when the file is now open; otherwise an error number. A pending failure is
 // reported (and cleared) through the status even when the open itself succeeded.
 int OpenRead(TextFile& file, const ShortText& name);
+// OpenRead for a document: what is no document (a device; see HostAccess::kDocument) does not
+// open, with kHostNotADocument.
+int OpenDocument(TextFile& file, const ShortText& name);
 // Opens an existing file for writing at its end, after cutting a character 26 near its end.
 int OpenAppend(TextFile& file, const ShortText& name);
 
@@ -83,13 +86,14 @@ bool DataAfterEndMark(TextFile& file);
 // What a look through a whole file for one byte found.
 struct FileScan {
   int openError = 0;         // why it did not open, as OpenRead says it; 0 when it opened
-  bool device = false;       // a device or pipe: not read, since it may never end
+  bool device = false;       // a FIFO or pipe: not read, since it may never end
   int readError = 0;         // a read failed, or the data ended before its size at the open
   int64_t bytesRead = 0;
   int64_t firstByte = -1;    // offset of the first byte sought, or -1
   bool bytesBehind = false;  // at least one byte follows it
 };
-// Opens name as OpenRead does and reads it no further than its size at the open, up to the
-// first byte c and one byte after it. Apart from the run: the pending failure and the record of
-// failed transfers stay as they were, whatever happens to this file.
+// Opens name as OpenDocument does (a device does not open: kHostNotADocument) and reads it no
+// further than its size at the open, up to the first byte c and one byte after it. Apart from
+// the run: the pending failure and the record of failed transfers stay as they were, whatever
+// happens to this file.
 FileScan ScanFile(const ShortText& name, char c);

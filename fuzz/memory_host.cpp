@@ -8,6 +8,7 @@
 #include "core/host.h"
 
 const bool kHostSlashEndsFolder = true;
+const char* const kHostManual = "man quorin";
 const int kHostIoError = 5;  // EIO
 std::jmp_buf MemoryHostExitPoint;
 int MemoryHostExitCode = -1;
@@ -101,7 +102,7 @@ int HostOpen(const char* name, HostAccess access, HostFile* file) {
   auto found = g_files.find(name);
   if (found != g_files.end()) {
     stored = &found->second;
-  } else if (g_config.openUnknown && access == HostAccess::kRead) {
+  } else if (g_config.openUnknown && access != HostAccess::kAppend) {
     stored = &g_document;
   } else {
     return ENOENT;

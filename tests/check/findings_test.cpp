@@ -576,7 +576,7 @@ std::vector<Case> CatalogueCases() {
        Ctl({kMail, kBase, kList, "a sock First"}),
        {},
        {"quorin.Ctl:4: error: document \"sock\" of topic \"A\": \"{D}/docs/sock\" does not open "
-        "(No such device or address): quorin answers \"* Lost in Space\""},
+        "(a device or a socket, not a file): quorin answers \"* Lost in Space\""},
        1,
        Consequence{kSendA, kLost},
        {},

@@ -319,6 +319,46 @@ TEST(Posix, DocumentThatIsAFolderIsLostInSpace) {
   EXPECT_EQ(after, "DIR: A folder\r\n--------------------\r\n* Lost in Space\r\n");
 }
 
+// A device is answered as a missing document, not a byte read from it: /dev/zero would fill the
+// destination's disk (the size limit keeps a run that reads it from doing so here). Named
+// through "../" in the catalogue, by a link in the document folder, by a link to a link, or in
+// another letter case.
+TEST(Posix, DeviceDocumentIsLostInSpace) {
+  Sandbox box;
+  std::string up;
+  for (const auto& part : fs::path(box.Path("docs/"))) {
+    if (part != "/" && !part.empty()) up += "../";
+  }
+  struct Case {
+    std::string file;
+    std::string device;  // where a link in docs/ points; empty: no link
+  };
+  const std::vector<Case> cases = {
+      {up + "dev/zero", ""},
+      {up + "dev/null", ""},
+      {"zero.txt", "/dev/zero"},
+      {"null.txt", "/dev/null"},
+      {"again.txt", box.Path("docs/zero.txt")},
+      {"ZERO.TXT", ""},  // found without regard to case
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    if (!c.device.empty() && !fs::is_symlink(box.Path("docs/" + c.file))) {
+      fs::create_symlink(c.device, box.Path("docs/" + c.file));
+    }
+    box.WriteCatalogue({"[A] List A", "dev " + c.file + " A device"});
+    RunOptions options;
+    options.fileSizeLimit = 1 << 20;
+    box.Write("dest", "");
+    RunResult r = box.Run({"S", "dest", "-S", "A", "-C", "dev"}, options);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.output, "");
+    // Cut, so that a device copied into the answer does not flood the report.
+    EXPECT_EQ(box.Read("dest").substr(0, 100),
+              "DEV: A device\r\n--------------------\r\n* Lost in Space\r\n");
+  }
+}
+
 // A write that cannot be done is not a successful answer; a run that writes nothing is.
 TEST(Posix, FullDeviceAsDestination) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";

@@ -66,14 +66,16 @@ std::string CrLf(const std::vector<std::string>& lines) {
   return text;
 }
 
-WinSandbox::WinSandbox(const std::string& folder, const std::string& programName)
+WinSandbox::WinSandbox(const std::string& folder, const std::string& programName,
+                       const char* binary)
     : folder_(folder.empty() ? UniqueFolder() : folder), programName_(programName) {
   std::error_code ignored;
   fs::remove_all(folder_, ignored);
   fs::create_directories(folder_);
   // A copy, not a link: the program finds its control file beside its own path.
-  if (!CopyFileA(QUORIN_BINARY, program().c_str(), FALSE)) {
-    throw std::runtime_error("cannot copy " QUORIN_BINARY " to " + program());
+  const char* source = binary != nullptr ? binary : QUORIN_BINARY;
+  if (!CopyFileA(source, program().c_str(), FALSE)) {
+    throw std::runtime_error(std::string("cannot copy ") + source + " to " + program());
   }
 }
 
@@ -95,6 +97,12 @@ std::string WinSandbox::Read(const std::string& relative) const {
 
 bool WinSandbox::Exists(const std::string& relative) const {
   return GetFileAttributesA(Path(relative).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void WinSandbox::AddProgram(const char* binary, const std::string& name) const {
+  if (!CopyFileA(binary, Path(name).c_str(), FALSE)) {
+    throw std::runtime_error(std::string("cannot copy ") + binary + " to " + Path(name));
+  }
 }
 
 void WinSandbox::MakeFolder(const std::string& relative) const {

@@ -16,8 +16,9 @@ enum class OutputTo { kPipe, kFile, kNothing };  // kNothing: started without st
 class WinSandbox {
  public:
   // A new folder (e.g. "C:\\BBS\\"; empty: a unique one under C:\QUORIN-TESTS), with the
-  // built program copied into it as programName.
-  explicit WinSandbox(const std::string& folder = "", const std::string& programName = "QUORIN.EXE");
+  // built program (or the build named by binary) copied into it as programName.
+  explicit WinSandbox(const std::string& folder = "", const std::string& programName = "QUORIN.EXE",
+                      const char* binary = nullptr);
   ~WinSandbox();
   WinSandbox(const WinSandbox&) = delete;
   WinSandbox& operator=(const WinSandbox&) = delete;
@@ -31,6 +32,8 @@ class WinSandbox {
   std::string Read(const std::string& relative) const;
   bool Exists(const std::string& relative) const;
   void MakeFolder(const std::string& relative) const;
+  // Copies another built program into the folder as name.
+  void AddProgram(const char* binary, const std::string& name) const;
 
   // Runs the command line exactly as written (the program name included), in the folder.
   WinRun RunLine(const std::string& commandLine, OutputTo output = OutputTo::kPipe) const;

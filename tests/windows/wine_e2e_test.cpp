@@ -6,8 +6,10 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -178,6 +180,19 @@ TEST(Windows, QuotationMarksAreOrdinaryCharacters) {
   ExpectAnswer(Ask(box, "\t L \t dest.txt   -S\tfaq  "), kTopics);
 }
 
+// The program's path with a quoted part in the middle, as typed at the prompt: cmd starts the
+// program with the line as typed, and the program finds its words after the whole name.
+TEST(Windows, AQuotedPartInTheMiddleOfTheProgramsPath) {
+  WinSandbox box("C:\\My BBS\\");
+  box.Write("QUORIN.CTL", CrLf({"MAILPATH C:\\MAIL\\", "BASEPATH C:\\DOCS\\", "[faq] Questions"}));
+  box.Write("ANSWER.TXT", "");
+  box.Write("RUN.BAT", "@C:\\\"My BBS\"\\QUORIN.EXE F ANSWER.TXT\r\n");
+  WinRun r = box.RunLine("cmd.exe /c RUN.BAT");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.output, "");
+  EXPECT_EQ(box.Read("ANSWER.TXT"), "[FAQ] Questions\r\n");
+}
+
 TEST(Windows, TheDosCommandTailHolds127Characters) {
   WinSandbox box;
   WriteCatalogue(box);
@@ -252,6 +267,56 @@ TEST(Windows, ADocumentThatIsAFolderOrMissingIsLostInSpace) {
                "GONE: Not there\r\n--------------------\r\n* Lost in Space\r\n");
 }
 
+// A device name is a device whatever its extension and whatever folder it stands in: answered
+// as a missing document, not a byte read from it (COM1 would hold the run for ever, CON fail,
+// NUL pass for an empty document). Written as the device's own path (\\.\NUL), it opens as
+// a device and is answered so all the same.
+TEST(Windows, ADocumentThatIsADeviceIsLostInSpace) {
+  WinSandbox box;
+  WriteCatalogue(box);
+  const std::string docs = box.folder() + "Docs\\";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {docs, "COM1.TXT"}, {docs, "com1.txt"}, {docs, "AUX.TXT"}, {docs, "NUL.TXT"},
+      {docs, "NUL"},      {docs, "CON"},      {docs, "con.txt"}, {docs, "PRN.DOC"},
+      {"\\\\.\\", "NUL"},
+  };
+  for (const auto& [base, name] : cases) {
+    SCOPED_TRACE(base + name);
+    box.Write("quorin.ctl", CrLf({"MAILPATH C:\\MAIL\\", "BASEPATH " + base, "[faq] Questions",
+                                  "dev " + name + " A device"}));
+    ExpectAnswer(Ask(box, "S dest.txt -S faq -C dev"),
+                 "DEV: A device\r\n--------------------\r\n* Lost in Space\r\n");
+  }
+}
+
+// A pipe is read as a FIFO is, to the end of what its writer sent: the writer's close is the
+// end of the data, not a failed read.
+TEST(Windows, APipeDocumentIsReadUntilItsWriterCloses) {
+  WinSandbox box;
+  const std::string name = "quorin-doc-" + std::to_string(GetCurrentProcessId());
+  const std::string path = "\\\\.\\pipe\\" + name;
+  HANDLE pipe = CreateNamedPipeA(path.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT,
+                                 1, 4096, 4096, 0, nullptr);
+  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+  box.Write("quorin.ctl", CrLf({"MAILPATH C:\\MAIL\\", "BASEPATH \\\\.\\pipe\\", "[faq] Questions",
+                                "pipe " + name + " From a pipe"}));
+  const std::string sent = "line one\r\nline two";
+  std::thread writer([&] {
+    if (ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED) {
+      DWORD put = 0;
+      WriteFile(pipe, sent.data(), static_cast<DWORD>(sent.size()), &put, nullptr);
+      FlushFileBuffers(pipe);  // until the reader has it all
+    }
+    CloseHandle(pipe);
+  });
+  Answer a = Ask(box, "S dest.txt -S faq -C pipe");
+  // A run that never opened the pipe leaves the writer waiting: it is let go.
+  HANDLE late = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (late != INVALID_HANDLE_VALUE) CloseHandle(late);
+  writer.join();
+  ExpectAnswer(a, "PIPE: From a pipe\r\n--------------------\r\nline one\r\nline two\r\n");
+}
+
 // Names are bytes of the ANSI code page (1252 here), in the program's path as in a document's.
 TEST(Windows, NamesWithBytesAbove127) {
   WinSandbox box("C:\\Caf\xE9\\");
@@ -274,6 +339,9 @@ TEST(Windows, WithoutStandardOutput) {
   EXPECT_EQ(box.Run("F dest.txt", OutputTo::kNothing).exitCode, 0);
   EXPECT_EQ(box.Read("dest.txt"), kHeadings);
   EXPECT_EQ(box.Run("X dest.txt", OutputTo::kNothing).exitCode, 1);
+  // What it writes to standard output is written to nowhere, not failed.
+  EXPECT_EQ(box.Run("--version", OutputTo::kNothing).exitCode, 0);
+  EXPECT_EQ(box.Run("--help", OutputTo::kNothing).exitCode, 0);
 }
 
 // A document that is also the destination is copied as it stood when it was opened.
@@ -305,6 +373,30 @@ TEST(Windows, ADocumentHeldWithoutSharingIsAFailedRead) {
   ExpectAnswer(Ask(box, "S dest.txt -S faq -C help"), kHelp);
 }
 
+// A destination or control file that another program holds open without sharing: the run says
+// so at once, and the destination is left as it was.
+TEST(Windows, ADestinationOrControlFileHeldWithoutSharingDoesNotOpen) {
+  WinSandbox box;
+  WriteCatalogue(box);
+  struct Case {
+    const char* held;
+    const char* message;
+  };
+  for (const Case& c : {Case{"dest.txt", "Can't open dest file\r\n"},
+                        Case{"quorin.ctl", "Can't open .CTL-file!\r\n"}}) {
+    SCOPED_TRACE(c.held);
+    box.Write("dest.txt", "before\r\n");
+    HANDLE held = CreateFileA(box.Path(c.held).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    WinRun r = box.Run("F dest.txt");
+    CloseHandle(held);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output, c.message);
+    EXPECT_EQ(box.Read("dest.txt"), "before\r\n");
+  }
+}
+
 TEST(Windows, AReadOnlyDestinationIsNotAppendedTo) {
   WinSandbox box;
   WriteCatalogue(box);
@@ -325,6 +417,42 @@ TEST(Windows, AReadOnlyDestinationIsNotAppendedTo) {
   EXPECT_EQ(box.Read("dest.txt"), "before\r\n");
 }
 
+// The dos profile reads 67 characters of the program's folder, as DOS gave no more. A longer
+// folder names no control file: cut, it would name a file in the folder above (here one that
+// is there, and is not read). The os2 profile reads the whole folder.
+TEST(Windows, AProgramFolderLongerThanTheDosProfileReads) {
+  const std::string parent = "C:\\QUORIN-TESTS\\";
+  const std::string name = "long-" + std::to_string(GetCurrentProcessId()) + "-";
+  constexpr size_t kLength = 80;
+  const std::string folder =
+      parent + name + std::string(kLength - parent.size() - name.size() - 1, 'f') + "\\";
+  ASSERT_EQ(folder.size(), kLength);
+  WinSandbox box(folder);
+  box.Write("QUORIN.CTL", CrLf({"MAILPATH C:\\MAIL\\", "BASEPATH C:\\DOCS\\", "[faq] Right"}));
+  const std::string wrong = folder.substr(0, 67) + "QUORIN.Ctl";
+  {
+    std::ofstream out(wrong, std::ios::binary);
+    out << CrLf({"MAILPATH C:\\MAIL\\", "BASEPATH C:\\DOCS\\", "[wrong] Wrong file"});
+  }
+  Answer a = Ask(box, "F dest.txt");
+  WinRun help = box.Run("--help");
+  DeleteFileA(wrong.c_str());
+  if (kFolderKeep == 67) {
+    EXPECT_EQ(a.run.exitCode, 1);
+    EXPECT_EQ(a.run.output, "Can't open .CTL-file!\r\n");
+    EXPECT_EQ(a.dest, "");
+    EXPECT_NE(help.output.find("control file: none (the program's folder is longer than the 67 "
+                               "characters\r\n  this build reads"),
+              std::string::npos)
+        << help.output;
+  } else {
+    ExpectAnswer(a, "[FAQ] Right\r\n");
+    EXPECT_NE(help.output.find("control file: " + folder + "QUORIN.Ctl\r\n"), std::string::npos)
+        << help.output;
+  }
+  EXPECT_EQ(help.exitCode, 0);
+}
+
 // The program says where it looks for its control file: beside its own path as the system
 // reports it, with the name cut by the profile's rule.
 TEST(Windows, HelpNamesTheControlFileBesideTheProgram) {
@@ -333,6 +461,8 @@ TEST(Windows, HelpNamesTheControlFileBesideTheProgram) {
   EXPECT_EQ(r.exitCode, 0);
   const std::string control = box.folder() + (kNameEndsAtFirstDot ? "Faq.Ctl" : "Faq.Robot.Ctl");
   EXPECT_NE(r.output.find("control file: " + control + "\r\n"), std::string::npos) << r.output;
+  // The manual is the text file of the zip.
+  EXPECT_NE(r.output.find("See QUORIN.TXT beside the program.\r\n"), std::string::npos) << r.output;
   r = box.Run("--version");
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.output, std::string("quorin " QUORIN_VERSION " (") + kProfileName + " profile)\r\n");

@@ -1,0 +1,70 @@
+// The check's calls into the system on Windows: folders found by their attributes, and Windows'
+// idea of an absolute path (X:\ or \\server\share\) and of a folder's end.
+#include "companion/check_host.h"
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <string>
+
+#include "core/host.h"
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The folder's name without the separator that ends it, but a drive's root keeps its "\".
+std::string WithoutEnd(const std::string& path) {
+  std::string name = path;
+  while (name.size() > 1 && IsSeparator(name.back()) && !(name.size() == 3 && name[1] == ':')) {
+    name.pop_back();
+  }
+  return name;
+}
+
+}  // namespace
+
+FolderState LookUpFolder(const std::string& path) {
+  DWORD attributes = GetFileAttributesA(WithoutEnd(path).c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FolderState::kFolder
+                                                         : FolderState::kNotAFolder;
+  }
+  // The open's own sorting: a name that is not there, or a path through a file.
+  DWORD error = GetLastError();
+  if (error == ERROR_DIRECTORY) return FolderState::kNotAFolder;
+  return HostOpenFoundNoFile(static_cast<int>(error)) && error != ERROR_ACCESS_DENIED
+             ? FolderState::kMissing
+             : FolderState::kUnknown;
+}
+
+// The folder's attributes do not say (its read-only mark means nothing for a folder): a file is
+// made in it and gone again at its close.
+bool FolderWritable(const std::string& path) {
+  std::string probe = WithoutEnd(path);
+  if (!IsSeparator(probe.back())) probe += '\\';
+  probe += "quorin-check-" + std::to_string(GetCurrentProcessId()) + ".tmp";
+  HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
+bool IsAbsolutePath(const std::string& path) {
+  bool drive = path.size() >= 3 && ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z') &&
+               path[1] == ':' && IsSeparator(path[2]);
+  bool share = path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]);
+  return drive || share;
+}
+
+const char kFolderEnd = '\\';
+bool EndsFolder(char c) { return IsSeparator(c); }
+const bool kQuoteBackslash = false;
+
+// The zip holds each manual as a text file beside the programs: QUORIN-CHECK.TXT.
+std::string ManualName(const std::string& program) {
+  std::string name;
+  for (char c : program) name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return name + ".TXT beside the program";
+}

@@ -2,7 +2,7 @@
 #include "check/catalogue_findings.h"
 
 #include "check/document_findings.h"
-#include "control/robot_setting_keys.h"
+#include "companion/setting_keys.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "companion/log_line.h"  // ErrorText, the system's words for an error number
+
 enum class OpenProblem { kMissing, kFolder, kDenied, kOther };
 
 // Sorts an error number that OpenRead returned.
 OpenProblem ClassifyOpenError(int error);
-// The system's words for an error number.
-std::string ErrorText(int error);
 
 enum class FolderState { kFolder, kMissing, kNotAFolder, kUnknown };
 // Looks the folder up as quorin looks up names (the written case first, then without regard

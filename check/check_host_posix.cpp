@@ -23,8 +23,6 @@ OpenProblem ClassifyOpenError(int error) {
   }
 }
 
-std::string ErrorText(int error) { return strerror(error); }
-
 FolderState LookUpFolder(const std::string& path) {
   // The host's open refuses a folder with EISDIR once it has found it, by the same look-up
   // that finds documents; "." after the "/" would not do where case is looked up.

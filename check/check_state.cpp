@@ -33,7 +33,6 @@ std::string Quote(const std::string& text) {
   return out + "\"";
 }
 
-std::string Text(const ShortText& text) { return std::string(text.chars, text.length); }
 std::string Quote(const ShortText& text) { return Quote(Text(text)); }
 
 ShortText KeyForm(const ShortText& line) {

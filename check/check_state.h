@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "check/finding.h"
+#include "companion/log_line.h"  // Text
 #include "control/control_observer.h"
 #include "control/settings.h"
 
@@ -69,7 +70,6 @@ struct CheckState {
 // A text for a report, in double quotes; control characters as \t or \xNN.
 std::string Quote(const ShortText& text);
 std::string Quote(const std::string& text);
-std::string Text(const ShortText& text);
 // The line without its leading blanks, upper-cased, as quorin matches keys.
 ShortText KeyForm(const ShortText& line);
 bool HasNonAscii(const ShortText& text);

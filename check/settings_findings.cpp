@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "check/check_host.h"
-#include "control/robot_setting_keys.h"
+#include "companion/setting_keys.h"
 
 namespace {
 

@@ -126,13 +126,14 @@ if(QUORIN_FUZZ)
   # The robot's readers: pure functions over bytes, fuzzed without any host.
   add_executable(quorin_fuzz_robot_message fuzz/robot_message_target.cpp
     ${QUORIN_ROBOT_FORMAT_SOURCES})
-  target_link_libraries(quorin_fuzz_robot_message PRIVATE quorin_fuzz_product)
+  target_link_libraries(quorin_fuzz_robot_message PRIVATE quorin_companion_formats
+    quorin_fuzz_product)
   target_compile_options(quorin_fuzz_robot_message PRIVATE ${quorin_fuzz_flags})
   target_link_options(quorin_fuzz_robot_message PRIVATE ${quorin_fuzz_link})
   set_property(TARGET quorin_fuzz_robot_message PROPERTY QUORIN_FUZZ_TARGET TRUE)
   # quorin-check over the in-memory host, against quorin's own reading of the same file.
   add_executable(quorin_fuzz_check fuzz/check_target.cpp ${QUORIN_CHECK_SOURCES})
-  target_link_libraries(quorin_fuzz_check PRIVATE quorin_fuzz_product)
+  target_link_libraries(quorin_fuzz_check PRIVATE quorin_companion_formats quorin_fuzz_product)
   target_compile_options(quorin_fuzz_check PRIVATE ${quorin_fuzz_flags})
   target_link_options(quorin_fuzz_check PRIVATE ${quorin_fuzz_link})
   set_property(TARGET quorin_fuzz_check PROPERTY QUORIN_FUZZ_TARGET TRUE)

@@ -15,4 +15,6 @@ RobotCommandLine ParseRobotCommandLine(const std::vector<std::string>& args);
 
 // The text of --help.
 extern const char* const kRobotUsage;
-inline constexpr const char* kRobotVersion = "quorin-robot 1.0.0";
+// The program's name in its log lines, and its version (the project's).
+inline constexpr const char* kRobotProgram = "quorin-robot";
+inline constexpr const char* kRobotVersion = "quorin-robot " QUORIN_VERSION;

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "check/check_control_file.h"
+#include "companion/log_line.h"
+#include "companion/quorin_path.h"
+#include "core/host.h"
 #include "robot/command_line.h"
 #include "robot/robot_host.h"
 #include "robot/robot_run.h"
@@ -11,23 +14,7 @@
 
 namespace {
 
-void Log(const std::string& line) { RobotWriteError("quorin-robot: " + line); }
-
-// The quorin to run: --quorin PATH, else the one in the robot's own folder; its real path,
-// since quorin reads the control file beside that.
-bool FindQuorin(const std::string& given, const char* argv0, std::string* quorin) {
-  std::string path = given;
-  if (path.empty()) {
-    std::string self = RobotProgramPath();
-    if (self.empty() && RobotRealPath(argv0, &self) != 0) self = argv0;
-    path = self.substr(0, self.rfind('/') + 1) + "quorin";
-  }
-  if (RobotRealPath(path, quorin) != 0) {
-    Log("cannot find quorin at " + path + " (give its path with --quorin)");
-    return false;
-  }
-  return true;
-}
+void Log(const std::string& line) { WriteLogLine(kRobotProgram, line); }
 
 // A control file with errors would answer requests wrongly: quorin-check tells what they are.
 bool ControlFileIsSound(const std::string& controlFile) {
@@ -56,19 +43,23 @@ bool ControlFileIsSound(const std::string& controlFile) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  RobotStartRun();
+  HostStartRun(argc, argv);
   RobotCommandLine cl = ParseRobotCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!cl.error.empty()) {
     Log(cl.error);
-    RobotWriteError("Usage: quorin-robot [--quorin PATH] [--help] [--version]");
+    WriteErrorLine("Usage: quorin-robot [--quorin PATH] [--help] [--version]");
     return 2;
   }
-  if (cl.help) return RobotWriteOutput(kRobotUsage) == 0 ? 0 : 1;
-  if (cl.version) return RobotWriteOutput(std::string(kRobotVersion) + "\n") == 0 ? 0 : 1;
+  if (cl.help) return WriteOutput(kRobotUsage) == 0 ? 0 : 1;
+  if (cl.version) return WriteOutput(std::string(kRobotVersion) + "\n") == 0 ? 0 : 1;
 
   // The settings are those of the quorin that answers.
-  std::string quorin;
-  if (!FindQuorin(cl.quorin, argv[0], &quorin)) return 1;
+  QuorinFound found = FindQuorin(cl.quorin);
+  if (found.quorin.empty()) {
+    Log(found.error);
+    return 1;
+  }
+  const std::string& quorin = found.quorin;
   std::string controlFile = ControlFileOf(quorin);
   if (!ControlFileIsSound(controlFile)) return 1;
   RobotSettings settings;

@@ -2,14 +2,13 @@
 #include <string>
 
 #include "control/control_observer.h"
-#include "control/robot_setting_keys.h"
+#include "companion/log_line.h"
+#include "companion/setting_keys.h"
 #include "control/settings.h"
 #include "core/text_file.h"
 #include "robot/robot_settings.h"
 
 namespace {
-
-std::string Text(const ShortText& text) { return std::string(text.chars, text.length); }
 
 // Takes the robot's lines among the settings as the settings reader passes over them.
 class RobotLines : public ControlObserver {
@@ -38,10 +37,6 @@ class RobotLines : public ControlObserver {
 };
 
 }  // namespace
-
-std::string ControlFileOf(const std::string& quorinPath) {
-  return Text(ControlFileName(MakeText(quorinPath.c_str())));
-}
 
 ControlReading ReadRobotSettings(const std::string& controlFile, RobotSettings& s) {
   ControlReading reading;

@@ -8,14 +8,6 @@
 #include <string>
 #include <vector>
 
-// Sets up the process: a closed pipe is a failed write, not the end of the run. Called first.
-void RobotStartRun();
-
-// The real path of the running program, or an empty text when the system cannot say.
-std::string RobotProgramPath();
-// The path with every link resolved; 0 or an error number.
-int RobotRealPath(const std::string& path, std::string* real);
-
 // Calls each(name, maybeFile) for every name in the folder but "." and "..". maybeFile is false
 // for names the folder itself reports as folders, links or devices.
 int RobotListFolder(const std::string& folder,
@@ -75,17 +67,6 @@ int RobotRemoveFile(const std::string& path);
 int RobotMakePrivateFolder(std::string* path);
 void RobotRemoveFolder(const std::string& path);
 
-struct ChildRun {
-  int error = 0;         // the child could not be started
-  bool timedOut = false; // killed at the time limit
-  int exitCode = -1;     // -1 when it did not exit normally
-  std::string output;    // its standard output (the first few kilobytes)
-};
-// Runs program with the arguments as separate words (no shell), standard input from
-// /dev/null, and waits at most `seconds`.
-ChildRun RobotRunChild(const std::string& program, const std::vector<std::string>& args,
-                       int seconds);
-
 struct LocalTime {
   int year, month, day, hour, minute, second;
   int64_t seconds;  // since the epoch
@@ -93,5 +74,3 @@ struct LocalTime {
 LocalTime RobotNow();
 int RobotProcessId();
 
-void RobotWriteError(const std::string& line);   // one line on standard error
-int RobotWriteOutput(const std::string& text);   // standard output

@@ -22,9 +22,6 @@ extern char** environ;
 
 namespace {
 
-// Quorin writes one line at most to standard output; more is kept no further.
-constexpr size_t kMaxChildOutput = 4096;
-
 ssize_t ReadFully(int handle, char* buffer, size_t size, off_t offset) {
   size_t done = 0;
   while (done < size) {
@@ -48,12 +45,6 @@ int WriteFully(int handle, const char* data, size_t size) {
   return 0;
 }
 
-long ElapsedMs(const struct timespec& start) {
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
-}
-
 int CloseKeepingError(int handle, int error) {
   if (close(handle) != 0 && error == 0) error = errno;
   return error;
@@ -62,22 +53,6 @@ int CloseKeepingError(int handle, int error) {
 
 }  // namespace
 
-void RobotStartRun() { signal(SIGPIPE, SIG_IGN); }
-
-std::string RobotProgramPath() {
-  char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return std::string();
-  return std::string(path, static_cast<size_t>(n));
-}
-
-int RobotRealPath(const std::string& path, std::string* real) {
-  char* resolved = realpath(path.c_str(), nullptr);
-  if (resolved == nullptr) return errno;
-  *real = resolved;
-  free(resolved);
-  return 0;
-}
 
 int RobotListFolder(const std::string& folder,
                     const std::function<void(const char* name, bool maybeFile)>& each) {
@@ -299,86 +274,6 @@ void RobotRemoveFolder(const std::string& path) {
   rmdir(path.c_str());
 }
 
-ChildRun RobotRunChild(const std::string& program, const std::vector<std::string>& args,
-                       int seconds) {
-  ChildRun run;
-  int out[2];
-  if (pipe2(out, O_CLOEXEC) != 0) {
-    run.error = errno;
-    return run;
-  }
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  pid_t child = -1;
-  int error = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  if (error != 0) {
-    close(out[0]);
-    run.error = error;
-    return run;
-  }
-
-  struct timespec start;
-  clock_gettime(CLOCK_MONOTONIC, &start);
-  long limitMs = static_cast<long>(seconds) * 1000;
-  char buffer[1024];
-  for (;;) {
-    long elapsed = ElapsedMs(start);
-    if (elapsed >= limitMs) {
-      run.timedOut = true;
-      kill(child, SIGKILL);
-      break;
-    }
-    struct pollfd wait = {out[0], POLLIN, 0};
-    int ready = poll(&wait, 1, static_cast<int>(limitMs - elapsed));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) continue;
-    ssize_t n = read(out[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // the child closed its standard output: it is ending
-    if (run.output.size() < kMaxChildOutput) {
-      run.output.append(buffer, static_cast<size_t>(n));
-    }
-  }
-  close(out[0]);
-  int status = 0;
-  // A child that closed its output but goes on is still held to the limit: wait on its
-  // process handle where the system has one, else look again every millisecond.
-  int exitHandle = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
-  for (;;) {
-    pid_t done = waitpid(child, &status, run.timedOut ? 0 : WNOHANG);
-    if (done == child) break;
-    if (done < 0 && errno == EINTR) continue;
-    if (done < 0) {
-      run.error = errno;
-      if (exitHandle >= 0) close(exitHandle);
-      return run;
-    }
-    long left = limitMs - ElapsedMs(start);
-    if (left <= 0) {
-      run.timedOut = true;
-      kill(child, SIGKILL);
-    } else if (exitHandle >= 0) {
-      struct pollfd wait = {exitHandle, POLLIN, 0};
-      poll(&wait, 1, static_cast<int>(left));
-    } else {
-      struct timespec pause = {0, 1000000};
-      nanosleep(&pause, nullptr);
-    }
-  }
-  if (exitHandle >= 0) close(exitHandle);
-  if (!run.timedOut && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-  return run;
-}
-
 LocalTime RobotNow() {
   time_t now = time(nullptr);
   struct tm parts;
@@ -388,10 +283,3 @@ LocalTime RobotNow() {
 }
 
 int RobotProcessId() { return static_cast<int>(getpid()); }
-
-void RobotWriteError(const std::string& line) {
-  std::string text = line + "\n";
-  WriteFully(2, text.data(), text.size());
-}
-
-int RobotWriteOutput(const std::string& text) { return WriteFully(1, text.data(), text.size()); }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "companion/child_run.h"
+#include "companion/log_line.h"
 #include "robot/command_line.h"
 #include "robot/help_text.h"
 #include "robot/reply_part.h"
@@ -14,8 +16,6 @@ namespace {
 constexpr const char* kLockName = "quorin-robot.lock";
 constexpr const char* kTempPrefix = ".quorin-robot.";
 constexpr const char* kTempSuffix = ".tmp";
-
-std::string ErrorText(int error) { return std::strerror(error); }
 
 bool EndsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
@@ -44,7 +44,7 @@ RobotRun::~RobotRun() {
   RobotReleaseLock(lock_);
 }
 
-void RobotRun::Log(const std::string& line) const { RobotWriteError("quorin-robot: " + line); }
+void RobotRun::Log(const std::string& line) const { WriteLogLine(kRobotProgram, line); }
 
 void RobotRun::Note(const std::string& line) {
   // Behind replies that wait for their group, so that the log keeps the messages' order.
@@ -150,7 +150,7 @@ bool RobotRun::RunQuorin(const std::vector<std::string>& args, size_t room, std:
     *why = "cannot make quorin's answer file: " + ErrorText(error);
     return false;
   }
-  ChildRun run = RobotRunChild(quorin_, args, kQuorinSeconds);
+  ChildRun run = RunChild(quorin_, args, kQuorinSeconds);
   std::string command = "quorin " + args[0];
   if (run.error != 0) {
     *why = "cannot start " + quorin_ + ": " + ErrorText(run.error);
@@ -161,8 +161,9 @@ bool RobotRun::RunQuorin(const std::vector<std::string>& args, size_t room, std:
            " and was stopped";
     return false;
   }
-  if (run.exitCode != 0) {
+  if (!EndedWithZero(run)) {
     *why = command + " failed";
+    if (run.signal != 0) *why += ", killed by signal " + std::to_string(run.signal);
     if (run.exitCode > 0) *why += " with exit code " + std::to_string(run.exitCode);
     if (!run.output.empty()) *why += ": " + FirstLine(run.output);
     return false;

@@ -1,19 +1,9 @@
 // RobotSettings: the values of the robot's own settings lines.
 #include "robot/robot_settings.h"
 
-namespace {
+#include <algorithm>
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
+#include "core/ascii.h"
 
 const char* ApplyRobotSetting(RobotSettingKey key, std::string_view value, RobotSettings& s) {
   size_t count = 0;
@@ -24,6 +14,7 @@ const char* ApplyRobotSetting(RobotSettingKey key, std::string_view value, Robot
     case RobotSettingKey::kRequestLimit: s.requestLimit = count; break;
     case RobotSettingKey::kReplySize: s.replySize = count; break;
     case RobotSettingKey::kCharset: s.charset = std::string(v); break;
+    case RobotSettingKey::kTosserLock: s.tosserLock = std::string(v); break;
     case RobotSettingKey::kNone: break;
   }
   return nullptr;
@@ -32,7 +23,7 @@ const char* ApplyRobotSetting(RobotSettingKey key, std::string_view value, Robot
 std::string MatchingRobotName(const RobotSettings& s, std::string_view name) {
   name = TrimmedRobotValue(name);
   for (const std::string& n : s.names) {
-    if (SameIgnoringCase(n, name)) return n;
+    if (std::equal(n.begin(), n.end(), name.begin(), name.end(), SameLetterCase)) return n;
   }
   return std::string();
 }

@@ -1,6 +1,6 @@
 // RobotSettings: what the robot takes from the control file of the quorin it runs: quorin's
 // ADDRESS and MAILPATH (read by control/, as quorin reads them) and its own ROBOTNAME,
-// REQUESTLIMIT, REPLYSIZE and CHARSET lines.
+// REQUESTLIMIT, REPLYSIZE, CHARSET and TOSSERLOCK lines.
 #pragma once
 
 #include <cstddef>
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "control/robot_setting_keys.h"
+#include "companion/setting_keys.h"
 #include "robot/stored_message.h"
 
 struct RobotSettings {
@@ -19,6 +19,7 @@ struct RobotSettings {
   size_t requestLimit = 20;
   size_t replySize = 16384;
   std::string charset;
+  std::string tosserLock;  // the tosser's busy file, empty when none is set
 };
 
 // The value of one of the robot's lines, the rest of the line after the key; returns an
@@ -37,6 +38,3 @@ struct ControlReading {
 // Reads the control file: the settings as quorin reads them, the robot's own lines among
 // them, and a note for each robot line that stands in the catalogue where nothing reads it.
 ControlReading ReadRobotSettings(const std::string& controlFile, RobotSettings& s);
-
-// The control file that the quorin at this real path reads.
-std::string ControlFileOf(const std::string& quorinPath);

@@ -1,6 +1,6 @@
-// The robot's own settings lines, which sit among quorin's before the settings are complete
-// (quorin passes over them there), and the values the robot takes. One list and one rule,
-// shared by the robot and the checker.
+// The companions' own settings lines, which sit among quorin's before the settings are complete
+// (quorin passes over them there), and the values the companions take. One list and one rule,
+// shared by the companions and the checker.
 #pragma once
 
 #include <cstddef>
@@ -8,20 +8,29 @@
 
 #include "core/short_text.h"
 
-enum class RobotSettingKey : int { kNone = -1, kRobotName, kRequestLimit, kReplySize, kCharset };
+enum class RobotSettingKey : int {
+  kNone = -1,
+  kRobotName,
+  kRequestLimit,
+  kReplySize,
+  kCharset,
+  kTosserLock
+};
 
 // In the order of RobotSettingKey.
 inline constexpr const char* kRobotSettingKeys[] = {"ROBOTNAME", "REQUESTLIMIT", "REPLYSIZE",
-                                                     "CHARSET"};
-inline constexpr int kRobotSettingKeyCount = 4;
+                                                     "CHARSET", "TOSSERLOCK"};
+inline constexpr int kRobotSettingKeyCount =
+    static_cast<int>(sizeof kRobotSettingKeys / sizeof kRobotSettingKeys[0]);
 
 inline constexpr size_t kRobotNameMax = 35;  // a name field of a stored message, less its NUL
 inline constexpr size_t kRobotCharsetMax = 40;
 inline constexpr size_t kMinReplySize = 256;
 inline constexpr size_t kMaxReplySize = 65536;
 inline constexpr size_t kMaxRequestLimit = 1000;
+inline constexpr size_t kTosserLockMax = 255;  // a path value of quorin's control file
 
-// Which robot key a line begins with, by quorin's rule for its own keys: after the leading
+// Which companion key a line begins with, by quorin's rule for its own keys: after the leading
 // blanks, the upper-cased line begins with the key. value, when given, gets what follows the key
 // and the one character after it, without leading blanks, in the line's own case (the robot
 // trims and reads it).
@@ -30,6 +39,6 @@ RobotSettingKey FindRobotSettingKey(const ShortText& line, ShortText* value);
 // A value without the blanks and control characters around it, as the robot takes it.
 std::string_view TrimmedRobotValue(std::string_view value);
 
-// Why the robot refuses this value of key, in English, or nullptr when it takes it. count gets
+// Why the companions refuse this value of key, in English, or nullptr when it takes it. count gets
 // the number of REQUESTLIMIT and REPLYSIZE when it is taken.
 const char* RobotSettingFault(RobotSettingKey key, std::string_view value, size_t* count);

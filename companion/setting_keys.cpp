@@ -1,5 +1,7 @@
-// FindRobotSettingKey, and the rule for the values of the robot's settings.
-#include "control/robot_setting_keys.h"
+// FindRobotSettingKey, and the rule for the values of the companions' settings.
+#include "companion/setting_keys.h"
+
+#include <string>
 
 namespace {
 
@@ -14,6 +16,24 @@ bool ReadCount(std::string_view text, size_t low, size_t high, size_t* out) {
   if (value < low || value > high) return false;
   *out = value;
   return true;
+}
+
+bool HasControlCharacter(std::string_view v) {
+  for (char c : v) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) return true;
+  }
+  return false;
+}
+
+// The busy file is looked for from wherever the companion was started: only a full path names
+// the same file every time.
+const char* TosserLockFault(std::string_view v) {
+  if (v.empty()) return "TOSSERLOCK needs the path of the tosser's busy file";
+  if (v.front() != '/') return "TOSSERLOCK must be a full path, starting with /";
+  if (v.back() == '/') return "TOSSERLOCK names a folder, not the tosser's busy file";
+  if (HasControlCharacter(v)) return "TOSSERLOCK holds a control character";
+  if (v.size() > kTosserLockMax) return "TOSSERLOCK is longer than 255 characters";
+  return nullptr;
 }
 
 }  // namespace
@@ -42,6 +62,7 @@ std::string_view TrimmedRobotValue(std::string_view value) {
   return value;
 }
 
+
 const char* RobotSettingFault(RobotSettingKey key, std::string_view value, size_t* count) {
   std::string_view v = TrimmedRobotValue(value);
   switch (key) {
@@ -61,13 +82,10 @@ const char* RobotSettingFault(RobotSettingKey key, std::string_view value, size_
       return nullptr;
     case RobotSettingKey::kCharset:
       if (v.empty()) return "CHARSET needs a value such as CP437 2";
-      for (char c : v) {
-        if (static_cast<unsigned char>(c) < 32 || c == 127) {
-          return "CHARSET holds a control character";
-        }
-      }
+      if (HasControlCharacter(v)) return "CHARSET holds a control character";
       if (v.size() > kRobotCharsetMax) return "CHARSET is longer than 40 characters";
       return nullptr;
+    case RobotSettingKey::kTosserLock: return TosserLockFault(v);
     case RobotSettingKey::kNone: break;
   }
   return "not a setting of the robot";

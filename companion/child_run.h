@@ -1,0 +1,27 @@
+// Running quorin (or any program) as a child of a companion: its arguments as separate words
+// (no shell), standard input from /dev/null, standard output captured, standard error shared,
+// no other descriptor of the companion handed on, and a time limit after which it is killed.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// What the child sent to standard output is kept no further than this (quorin writes a line).
+inline constexpr size_t kMaxChildOutput = 4096;
+
+struct ChildRun {
+  int error = 0;          // it could not be started or waited for: an error number
+  bool timedOut = false;  // killed at the time limit
+  int exitCode = -1;      // its exit code; -1 when it did not exit by itself
+  int signal = 0;         // the signal that ended it, 0 when it exited
+  std::string output;     // the first kMaxChildOutput bytes of its standard output
+};
+
+// Whether the child ran and exited by itself with code 0; a child killed by a signal never did.
+inline bool EndedWithZero(const ChildRun& run) {
+  return run.error == 0 && !run.timedOut && run.signal == 0 && run.exitCode == 0;
+}
+
+// Runs program with args and waits for its end, at most `seconds`.
+ChildRun RunChild(const std::string& program, const std::vector<std::string>& args, int seconds);

@@ -1,0 +1,327 @@
+// The companions' fault injector of test builds (see companion_faults.h). It counts the calls
+// of each kind, and at the chosen one fails as the system would: with an error number and
+// nothing done, with half a write done, or with the process killed before the call.
+#include "companion/companion_faults.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+enum Kind {
+  kOpen, kClose, kRead, kPread, kWrite, kPwrite, kFstat, kStat, kFchmod, kFsync, kSyncfs,
+  kFtruncate, kFlock, kLink, kRename, kUnlink, kRmdir, kMkdtemp, kOpendir, kReaddir, kRealpath,
+  kPipe, kSpawn, kWaitpid, kKill, kPoll, kMonotonic, kNow, kSetgroups, kSetgid, kSetuid, kKinds
+};
+const char* const kKindNames[kKinds] = {
+    "open",     "close",   "read",     "pread",   "write",   "pwrite",      "fstat",
+    "stat",     "fchmod",  "fsync",    "syncfs",  "ftruncate", "flock",     "link",
+    "renamenoreplace",     "unlink",   "rmdir",   "mkdtemp", "opendir",     "readdir",
+    "realpath", "pipe",    "spawn",    "waitpid", "kill",    "poll",        "monotonicms",
+    "now",      "setgroups", "setgid", "setuid"};
+
+struct ErrorName {
+  const char* name;
+  int value;
+};
+const ErrorName kErrors[] = {
+    {"EIO", EIO},       {"ENOSPC", ENOSPC}, {"EFBIG", EFBIG},   {"EACCES", EACCES},
+    {"EPERM", EPERM},   {"EINTR", EINTR},   {"EMFILE", EMFILE}, {"EDQUOT", EDQUOT},
+    {"ENOENT", ENOENT}, {"ENOMEM", ENOMEM}, {"EINVAL", EINVAL}, {"EEXIST", EEXIST},
+    {"EXDEV", EXDEV},   {"ENOSYS", ENOSYS}, {"EROFS", EROFS},   {"EAGAIN", EAGAIN}};
+
+constexpr int kMostFaults = 8;
+constexpr int kHandles = 1024;
+constexpr int64_t kLeapSeconds = 25 * 3600;
+
+struct Fault {
+  int kind = -1;
+  long target = 0;
+  long calls = 0;       // calls of its kind on its paths so far
+  int error = 0;
+  std::string what;
+  std::string pathPart;  // empty: every path
+};
+
+struct Plan {
+  bool loaded = false;
+  Fault faults[kMostFaults];
+  int count = 0;
+  const char* log = nullptr;
+  std::string paths[kHandles];
+  bool leapMonotonic = false;
+  bool leapNow = false;
+};
+
+Plan g_plan;
+
+[[noreturn]] void BadPlan(const char* plan) {
+  fprintf(stderr, "QUORIN_COMPANION_FAULT: cannot read '%s'\n", plan);
+  abort();
+}
+
+void ReadFault(const std::string& text, Fault& f) {
+  size_t first = text.find(':');
+  size_t second = text.find(':', first + 1);
+  if (first == std::string::npos || second == std::string::npos) BadPlan(text.c_str());
+  std::string kind = text.substr(0, first);
+  f.target = strtol(text.c_str() + first + 1, nullptr, 10);
+  std::string what = text.substr(second + 1);
+  if (size_t at = what.find('@'); at != std::string::npos) {
+    f.pathPart = what.substr(at + 1);
+    what.resize(at);
+  }
+  for (int k = 0; k < kKinds; ++k) {
+    if (kind == kKindNames[k]) f.kind = k;
+  }
+  f.what = what;
+  for (const ErrorName& e : kErrors) {
+    if (what == e.name) f.error = e.value;
+  }
+  bool known = f.error != 0 || what == "short" || what == "eof" || what == "kill" || what == "leap";
+  if (f.kind < 0 || f.target < 1 || !known) BadPlan(text.c_str());
+}
+
+void Load() {
+  Plan& p = g_plan;
+  if (p.loaded) return;
+  p.loaded = true;
+  p.log = getenv("QUORIN_COMPANION_FAULT_LOG");
+  const char* plan = getenv("QUORIN_COMPANION_FAULT");
+  if (plan == nullptr || *plan == '\0') return;
+  std::string all = plan;
+  size_t start = 0;
+  while (start <= all.size()) {
+    size_t end = all.find(',', start);
+    if (end == std::string::npos) end = all.size();
+    if (p.count == kMostFaults) BadPlan(plan);
+    ReadFault(all.substr(start, end - start), p.faults[p.count++]);
+    start = end + 1;
+  }
+}
+
+void LogHit(const Fault& f, const char* path) {
+  if (g_plan.log == nullptr) return;
+  int fd = open(g_plan.log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  std::string line = std::string(kKindNames[f.kind]) + " " + std::to_string(f.target) + " " +
+                     f.what + " " + path + "\n";
+  ssize_t ignored = write(fd, line.data(), line.size());
+  (void)ignored;
+  close(fd);
+}
+
+// Counts the call; the fault when this is the one to fail, after logging it. A "kill" fault
+// ends the process here.
+const Fault* Hit(int kind, const char* path) {
+  Load();
+  const Fault* hit = nullptr;
+  for (int i = 0; i < g_plan.count; ++i) {
+    Fault& f = g_plan.faults[i];
+    if (f.kind != kind) continue;
+    if (!f.pathPart.empty() && (path == nullptr || strstr(path, f.pathPart.c_str()) == nullptr)) {
+      continue;
+    }
+    if (++f.calls == f.target) hit = &f;
+  }
+  if (hit == nullptr) return nullptr;
+  LogHit(*hit, path != nullptr ? path : "-");
+  if (hit->what == "kill") raise(SIGKILL);
+  return hit;
+}
+
+const char* PathOf(int handle) {
+  if (handle < 0 || handle >= kHandles || g_plan.paths[handle].empty()) return "?";
+  return g_plan.paths[handle].c_str();
+}
+
+void Remember(int handle, const char* path) {
+  if (handle >= 0 && handle < kHandles) g_plan.paths[handle] = path;
+}
+
+// The usual shape: fail with the fault's error and -1, else make the call.
+#define FAIL_OR(kind, path, call)                  \
+  do {                                             \
+    if (const Fault* f = Hit(kind, path)) {        \
+      if (f->error != 0) {                         \
+        errno = f->error;                          \
+        return -1;                                 \
+      }                                            \
+    }                                              \
+    return call;                                   \
+  } while (0)
+
+}  // namespace
+
+namespace seam {
+
+int Open(const char* path, int flags, mode_t mode) {
+  if (const Fault* f = Hit(kOpen, path); f != nullptr && f->error != 0) {
+    errno = f->error;
+    return -1;
+  }
+  int handle = open(path, flags, mode);
+  Remember(handle, path);
+  return handle;
+}
+
+int Close(int handle) {
+  const Fault* f = Hit(kClose, PathOf(handle));
+  int result = close(handle);  // gone even when close reports an error
+  if (handle >= 0 && handle < kHandles) g_plan.paths[handle].clear();
+  if (f != nullptr && f->error != 0) {
+    errno = f->error;
+    return -1;
+  }
+  return result;
+}
+
+ssize_t Read(int handle, void* buffer, size_t size) {
+  if (const Fault* f = Hit(kRead, PathOf(handle))) {
+    if (f->what == "eof") return 0;
+    if (f->error != 0) {
+      errno = f->error;
+      return -1;
+    }
+  }
+  return read(handle, buffer, size);
+}
+
+ssize_t Pread(int handle, void* buffer, size_t size, off_t offset) {
+  if (const Fault* f = Hit(kPread, PathOf(handle))) {
+    if (f->what == "eof") return 0;
+    if (f->error != 0) {
+      errno = f->error;
+      return -1;
+    }
+  }
+  return pread(handle, buffer, size, offset);
+}
+
+ssize_t Write(int handle, const void* buffer, size_t size) {
+  if (const Fault* f = Hit(kWrite, PathOf(handle))) {
+    if (f->what == "short" && size >= 2) return write(handle, buffer, size / 2);
+    if (f->error != 0) {
+      errno = f->error;
+      return -1;
+    }
+  }
+  return write(handle, buffer, size);
+}
+
+ssize_t Pwrite(int handle, const void* buffer, size_t size, off_t offset) {
+  if (const Fault* f = Hit(kPwrite, PathOf(handle))) {
+    if (f->what == "short" && size >= 2) return pwrite(handle, buffer, size / 2, offset);
+    if (f->error != 0) {
+      errno = f->error;
+      return -1;
+    }
+  }
+  return pwrite(handle, buffer, size, offset);
+}
+
+int Fstat(int handle, struct stat* info) { FAIL_OR(kFstat, PathOf(handle), fstat(handle, info)); }
+int Stat(const char* path, struct stat* info) { FAIL_OR(kStat, path, stat(path, info)); }
+int Fchmod(int handle, mode_t mode) { FAIL_OR(kFchmod, PathOf(handle), fchmod(handle, mode)); }
+int Fsync(int handle) { FAIL_OR(kFsync, PathOf(handle), fsync(handle)); }
+int Syncfs(int handle) { FAIL_OR(kSyncfs, PathOf(handle), syncfs(handle)); }
+int Ftruncate(int handle, off_t size) {
+  FAIL_OR(kFtruncate, PathOf(handle), ftruncate(handle, size));
+}
+int Flock(int handle, int operation) { FAIL_OR(kFlock, PathOf(handle), flock(handle, operation)); }
+int Link(const char* from, const char* to) { FAIL_OR(kLink, to, link(from, to)); }
+int RenameNoReplace(const char* from, const char* to) {
+  FAIL_OR(kRename, to,
+          static_cast<int>(syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 1u)));
+}
+int Unlink(const char* path) { FAIL_OR(kUnlink, path, unlink(path)); }
+int Rmdir(const char* path) { FAIL_OR(kRmdir, path, rmdir(path)); }
+
+char* Mkdtemp(char* pattern) {
+  if (const Fault* f = Hit(kMkdtemp, pattern); f != nullptr && f->error != 0) {
+    errno = f->error;
+    return nullptr;
+  }
+  return mkdtemp(pattern);
+}
+
+DIR* Opendir(const char* path) {
+  if (const Fault* f = Hit(kOpendir, path); f != nullptr && f->error != 0) {
+    errno = f->error;
+    return nullptr;
+  }
+  return opendir(path);
+}
+
+struct dirent* Readdir(DIR* dir) {
+  if (const Fault* f = Hit(kReaddir, nullptr); f != nullptr && f->error != 0) {
+    errno = f->error;
+    return nullptr;
+  }
+  return readdir(dir);
+}
+
+int Closedir(DIR* dir) { return closedir(dir); }
+
+char* Realpath(const char* path) {
+  if (const Fault* f = Hit(kRealpath, path); f != nullptr && f->error != 0) {
+    errno = f->error;
+    return nullptr;
+  }
+  return realpath(path, nullptr);
+}
+
+int Pipe(int handles[2], int flags) { FAIL_OR(kPipe, nullptr, pipe2(handles, flags)); }
+
+int Spawn(pid_t* child, const char* path, const posix_spawn_file_actions_t* actions,
+          char* const argv[], char* const envp[]) {
+  if (const Fault* f = Hit(kSpawn, path); f != nullptr && f->error != 0) return f->error;
+  return posix_spawn(child, path, actions, nullptr, argv, envp);
+}
+
+pid_t Waitpid(pid_t child, int* status, int options) {
+  FAIL_OR(kWaitpid, nullptr, waitpid(child, status, options));
+}
+int Kill(pid_t process, int signal) { FAIL_OR(kKill, nullptr, kill(process, signal)); }
+int Poll(struct pollfd* handles, nfds_t count, int milliseconds) {
+  FAIL_OR(kPoll, nullptr, poll(handles, count, milliseconds));
+}
+// Without a process handle the runner looks at the child every millisecond: no fault here.
+int PidOpen(pid_t child) { return static_cast<int>(syscall(SYS_pidfd_open, child, 0)); }
+
+int64_t MonotonicMs() {
+  if (const Fault* f = Hit(kMonotonic, nullptr); f != nullptr && f->what == "leap") {
+    g_plan.leapMonotonic = true;
+  }
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  int64_t ms = static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+  return g_plan.leapMonotonic ? ms + kLeapSeconds * 1000 : ms;
+}
+
+time_t Now() {
+  if (const Fault* f = Hit(kNow, nullptr); f != nullptr && f->what == "leap") {
+    g_plan.leapNow = true;
+  }
+  time_t now = time(nullptr);
+  return g_plan.leapNow ? now + kLeapSeconds : now;
+}
+
+int Setgroups(size_t count, const gid_t* groups) {
+  FAIL_OR(kSetgroups, nullptr, setgroups(count, groups));
+}
+int Setgid(gid_t group) { FAIL_OR(kSetgid, nullptr, setgid(group)); }
+int Setuid(uid_t user) { FAIL_OR(kSetuid, nullptr, setuid(user)); }
+
+}  // namespace seam

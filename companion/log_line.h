@@ -1,0 +1,22 @@
+// How a companion tells the operator what happened: one line per event on standard error,
+// "<program>: <event>", with the system's words for an error number.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/short_text.h"
+
+// The line as it is written, without its line end; a line break inside the event becomes a
+// blank, so that one event never reads as two.
+std::string LogLine(std::string_view program, std::string_view event);
+// Writes LogLine(program, event) and a line end to standard error.
+void WriteLogLine(std::string_view program, std::string_view event);
+// Writes one line, as it is, and a line end to standard error (a usage line).
+void WriteErrorLine(std::string_view line);
+// Writes text to standard output; 0 or an error number.
+int WriteOutput(std::string_view text);
+
+// The system's text for an error number ("Input/output error").
+std::string ErrorText(int error);
+std::string Text(const ShortText& text);

@@ -1,0 +1,49 @@
+// Finding the quorin a companion runs, by quorin's own rule for its program path.
+#include "companion/quorin_path.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "companion/companion_calls.h"
+#include "companion/log_line.h"
+#include "control/settings.h"
+#include "core/host.h"
+
+namespace {
+
+// The host's path of this program (the kernel's link, else argv0 looked up as the shell
+// does), never a guess relative to the working folder.
+std::string OwnPath() {
+  char path[4096];
+  int length = HostProgramPath(path, sizeof path);
+  if (length <= 0 || length > static_cast<int>(sizeof path)) return std::string();
+  return std::string(path, static_cast<size_t>(length));
+}
+
+}  // namespace
+
+QuorinFound FindQuorin(const std::string& given) {
+  QuorinFound found;
+  std::string path = given;
+  if (path.empty()) {
+    std::string self = OwnPath();
+    if (self.empty()) {
+      found.error = "cannot tell where this program is (give quorin's path with --quorin)";
+      return found;
+    }
+    path = self.substr(0, self.rfind('/') + 1) + "quorin";
+  }
+  char* real = seam::Realpath(path.c_str());
+  if (real == nullptr) {
+    found.error = "cannot find quorin at " + path + ": " + ErrorText(errno) +
+                  " (give its path with --quorin)";
+    return found;
+  }
+  found.quorin = real;
+  free(real);
+  return found;
+}
+
+std::string ControlFileOf(const std::string& quorinPath) {
+  return Text(ControlFileName(MakeText(quorinPath.c_str())));
+}

@@ -1,0 +1,18 @@
+// Which quorin a companion runs and which control file it reads: the quorin beside the
+// companion's own program file (found as quorin finds its own), or the one given; its control
+// file is the one that quorin reads.
+#pragma once
+
+#include <string>
+
+struct QuorinFound {
+  std::string quorin;  // its real path, empty when it was not found
+  std::string error;   // why not, for the log
+};
+
+// given: the path from the command line, empty for the quorin beside this program. The
+// program's own path is the host's (HostStartRun must have run).
+QuorinFound FindQuorin(const std::string& given);
+
+// The control file that the quorin at this real path reads.
+std::string ControlFileOf(const std::string& quorinPath);

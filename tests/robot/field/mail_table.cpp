@@ -8,7 +8,7 @@
 // origin (the INTL kludge's second address, else "-"), MSGID, REPLY (each "-" when absent),
 // then the text lines that are not kludges, joined by "|". A file that is not a whole
 // message (shorter than the header, or no NUL after the text) shows "BROKEN" as its sender.
-// Control bytes in a field are shown as "\xNN", so a row never breaks.
+// A ^A in a field is shown as "^A", other control bytes as "\xNN", so a row never breaks.
 #include <dirent.h>
 
 #include <algorithm>
@@ -21,29 +21,9 @@
 #include <utility>
 #include <vector>
 
+#include "tests/roundtrip/msg_bytes.h"
+
 namespace {
-
-constexpr std::size_t kHeaderSize = 190;
-constexpr std::size_t kAttributeOffset = 186;
-
-std::string Shown(const std::string& bytes) {
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (c < 0x20 || c == 0x7f || c == '|') {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", c);
-      out += hex;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
-std::string Field(const std::string& file, std::size_t offset, std::size_t size) {
-  std::string field = file.substr(offset, size);
-  return field.substr(0, field.find('\0'));
-}
 
 std::string KludgeValue(const std::string& line, const std::string& name) {
   std::string key = "\1" + name + ":";
@@ -54,13 +34,13 @@ std::string KludgeValue(const std::string& line, const std::string& name) {
 }
 
 void PrintRow(unsigned long number, const std::string& file) {
-  std::size_t nul = file.size() < kHeaderSize ? std::string::npos : file.find('\0', kHeaderSize);
+  std::size_t nul = file.size() < kMsgHeaderSize ? std::string::npos : file.find('\0', kMsgHeaderSize);
   if (nul == std::string::npos) {
     std::printf("%lu\tBROKEN\t-\t-\t-\t-\t-\t-\t%zu bytes\n", number, file.size());
     return;
   }
   std::string origin = "-", msgid = "-", reply = "-", body;
-  const std::string text = file.substr(kHeaderSize, nul - kHeaderSize);
+  const std::string text = file.substr(kMsgHeaderSize, nul - kMsgHeaderSize);
   bool first = true;
   for (std::size_t start = 0; start < text.size();) {
     std::size_t cr = text.find('\r', start);
@@ -75,14 +55,13 @@ void PrintRow(unsigned long number, const std::string& file) {
     }
     if (!first) body += '|';
     first = false;
-    body += Shown(line);
+    body += ShownBytes(line, '|');
   }
-  unsigned attribute = static_cast<unsigned char>(file[kAttributeOffset]) |
-                       static_cast<unsigned>(static_cast<unsigned char>(file[kAttributeOffset + 1]))
-                           << 8;
-  std::printf("%lu\t%s\t%s\t%s\t%u\t%s\t%s\t%s\t%s\n", number, Shown(Field(file, 0, 36)).c_str(),
-              Shown(Field(file, 36, 36)).c_str(), Shown(Field(file, 72, 72)).c_str(), attribute,
-              Shown(origin).c_str(), Shown(msgid).c_str(), Shown(reply).c_str(), body.c_str());
+  unsigned attribute = MsgWord(file, kMsgAttributeOffset);
+  std::printf("%lu\t%s\t%s\t%s\t%u\t%s\t%s\t%s\t%s\n", number,
+              ShownBytes(MsgField(file, 0, 36)).c_str(), ShownBytes(MsgField(file, 36, 36)).c_str(),
+              ShownBytes(MsgField(file, 72, 72)).c_str(), attribute, ShownBytes(origin).c_str(),
+              ShownBytes(msgid).c_str(), ShownBytes(reply).c_str(), body.c_str());
 }
 
 }  // namespace

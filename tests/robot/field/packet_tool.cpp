@@ -10,7 +10,8 @@
 //     text lines are separated by "|" and each becomes a CR-ended line.
 //   quorin_packet_tool list PKT...
 //     one line per message: fromName TAB toName TAB subject TAB msgid TAB reply
-//     (the kludges' values, "-" when absent). Exit 1 for a packet that ends early.
+//     (the kludges' values, "-" when absent). Exit 1 for a packet that cannot be read or
+//     ends inside a message.
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -175,6 +176,10 @@ std::string Kludge(const std::string& text, const std::string& name) {
 
 int List(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "quorin_packet_tool: cannot open %s\n", path.c_str());
+    return 1;
+  }
   const std::string p((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::size_t at = kPacketHeaderSize;
   while (at + 2 <= p.size()) {

@@ -100,6 +100,8 @@ ChildRun RunChild(const std::string& program, const std::vector<std::string>& ar
     run.error = errno;
     return run;
   }
+  // The limit counts from the start.
+  int64_t deadline = seam::MonotonicMs() + static_cast<int64_t>(seconds) * 1000;
   pid_t child = -1;
   int error = Start(program, args, out[1], &child);
   seam::Close(out[1]);
@@ -108,7 +110,6 @@ ChildRun RunChild(const std::string& program, const std::vector<std::string>& ar
     run.error = error;
     return run;
   }
-  int64_t deadline = seam::MonotonicMs() + static_cast<int64_t>(seconds) * 1000;
   ReadOutput(child, out[0], deadline, run);
   seam::Close(out[0]);
   int status = WaitForEnd(child, deadline, run);

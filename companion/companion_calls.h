@@ -74,6 +74,10 @@ inline int64_t MonotonicMs() {
   return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 inline time_t Now() { return time(nullptr); }
+inline void SleepMs(int milliseconds) {
+  struct timespec pause = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  nanosleep(&pause, nullptr);
+}
 inline int Setgroups(size_t count, const gid_t* groups) { return setgroups(count, groups); }
 inline int Setgid(gid_t group) { return setgid(group); }
 inline int Setuid(uid_t user) { return setuid(user); }

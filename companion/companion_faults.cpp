@@ -22,14 +22,15 @@ namespace {
 enum Kind {
   kOpen, kClose, kRead, kPread, kWrite, kPwrite, kFstat, kStat, kFchmod, kFsync, kSyncfs,
   kFtruncate, kFlock, kLink, kRename, kUnlink, kRmdir, kMkdtemp, kOpendir, kReaddir, kRealpath,
-  kPipe, kSpawn, kWaitpid, kKill, kPoll, kMonotonic, kNow, kSetgroups, kSetgid, kSetuid, kKinds
+  kPipe, kSpawn, kWaitpid, kKill, kPoll, kMonotonic, kNow, kSleep, kSetgroups, kSetgid, kSetuid,
+  kKinds
 };
 const char* const kKindNames[kKinds] = {
     "open",     "close",   "read",     "pread",   "write",   "pwrite",      "fstat",
     "stat",     "fchmod",  "fsync",    "syncfs",  "ftruncate", "flock",     "link",
     "renamenoreplace",     "unlink",   "rmdir",   "mkdtemp", "opendir",     "readdir",
     "realpath", "pipe",    "spawn",    "waitpid", "kill",    "poll",        "monotonicms",
-    "now",      "setgroups", "setgid", "setuid"};
+    "now",      "sleepms", "setgroups", "setgid", "setuid"};
 
 struct ErrorName {
   const char* name;
@@ -60,8 +61,7 @@ struct Plan {
   int count = 0;
   const char* log = nullptr;
   std::string paths[kHandles];
-  bool leapMonotonic = false;
-  bool leapNow = false;
+  bool leap = false;  // both clocks read kLeapSeconds later
 };
 
 Plan g_plan;
@@ -89,7 +89,8 @@ void ReadFault(const std::string& text, Fault& f) {
   for (const ErrorName& e : kErrors) {
     if (what == e.name) f.error = e.value;
   }
-  bool known = f.error != 0 || what == "short" || what == "eof" || what == "kill" || what == "leap";
+  bool known = f.error != 0 || what == "short" || what == "eof" || what == "kill" ||
+               what == "leap" || what == "clobber" || what == "arrive" || what == "term";
   if (f.kind < 0 || f.target < 1 || !known) BadPlan(text.c_str());
 }
 
@@ -122,6 +123,33 @@ void LogHit(const Fault& f, const char* path) {
   close(fd);
 }
 
+// What another program does to a file while a companion works on it.
+void Clobber(const char* path) {
+  int fd = open(path, O_RDWR | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat info;
+  if (fstat(fd, &info) == 0 && info.st_size > 0) {
+    std::string bytes(static_cast<size_t>(info.st_size), 'X');
+    ssize_t ignored = pwrite(fd, bytes.data(), bytes.size(), 0);
+    (void)ignored;
+  }
+  close(fd);
+}
+
+void Arrive(const char* path) {
+  int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  std::string bytes(200, 'A');
+  ssize_t ignored = write(fd, bytes.data(), bytes.size());
+  (void)ignored;
+  close(fd);
+}
+
+// After a call that succeeded: a "clobber" fault's work.
+void After(const Fault* f, const char* path) {
+  if (f != nullptr && f->what == "clobber" && path != nullptr) Clobber(path);
+}
+
 // Counts the call; the fault when this is the one to fail, after logging it. A "kill" fault
 // ends the process here.
 const Fault* Hit(int kind, const char* path) {
@@ -138,6 +166,9 @@ const Fault* Hit(int kind, const char* path) {
   if (hit == nullptr) return nullptr;
   LogHit(*hit, path != nullptr ? path : "-");
   if (hit->what == "kill") raise(SIGKILL);
+  if (hit->what == "term") raise(SIGTERM);
+  if (hit->what == "leap") g_plan.leap = true;
+  if (hit->what == "arrive" && path != nullptr) Arrive(path);
   return hit;
 }
 
@@ -150,16 +181,17 @@ void Remember(int handle, const char* path) {
   if (handle >= 0 && handle < kHandles) g_plan.paths[handle] = path;
 }
 
-// The usual shape: fail with the fault's error and -1, else make the call.
+// The usual shape: fail with the fault's error and -1, else make the call (and clobber).
 #define FAIL_OR(kind, path, call)                  \
   do {                                             \
-    if (const Fault* f = Hit(kind, path)) {        \
-      if (f->error != 0) {                         \
-        errno = f->error;                          \
-        return -1;                                 \
-      }                                            \
+    const Fault* f = Hit(kind, path);              \
+    if (f != nullptr && f->error != 0) {           \
+      errno = f->error;                            \
+      return -1;                                   \
     }                                              \
-    return call;                                   \
+    auto result = call;                            \
+    if (result == 0) After(f, path);               \
+    return result;                                 \
   } while (0)
 
 }  // namespace
@@ -167,12 +199,14 @@ void Remember(int handle, const char* path) {
 namespace seam {
 
 int Open(const char* path, int flags, mode_t mode) {
-  if (const Fault* f = Hit(kOpen, path); f != nullptr && f->error != 0) {
+  const Fault* f = Hit(kOpen, path);
+  if (f != nullptr && f->error != 0) {
     errno = f->error;
     return -1;
   }
   int handle = open(path, flags, mode);
   Remember(handle, path);
+  if (handle >= 0) After(f, path);
   return handle;
 }
 
@@ -301,21 +335,23 @@ int Poll(struct pollfd* handles, nfds_t count, int milliseconds) {
 int PidOpen(pid_t child) { return static_cast<int>(syscall(SYS_pidfd_open, child, 0)); }
 
 int64_t MonotonicMs() {
-  if (const Fault* f = Hit(kMonotonic, nullptr); f != nullptr && f->what == "leap") {
-    g_plan.leapMonotonic = true;
-  }
+  Hit(kMonotonic, nullptr);
   struct timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
   int64_t ms = static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-  return g_plan.leapMonotonic ? ms + kLeapSeconds * 1000 : ms;
+  return g_plan.leap ? ms + kLeapSeconds * 1000 : ms;
 }
 
 time_t Now() {
-  if (const Fault* f = Hit(kNow, nullptr); f != nullptr && f->what == "leap") {
-    g_plan.leapNow = true;
-  }
+  Hit(kNow, nullptr);
   time_t now = time(nullptr);
-  return g_plan.leapNow ? now + kLeapSeconds : now;
+  return g_plan.leap ? now + kLeapSeconds : now;
+}
+
+void SleepMs(int milliseconds) {
+  Hit(kSleep, nullptr);
+  struct timespec pause = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  nanosleep(&pause, nullptr);
 }
 
 int Setgroups(size_t count, const gid_t* groups) {

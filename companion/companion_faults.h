@@ -5,8 +5,11 @@
 //     kind: a call of companion_calls.h in lower case (open, pwrite, link, syncfs, spawn, ...)
 //     what: an error name (EIO, ENOSPC, EPERM, EXDEV, ...), "short" (a write that takes half its
 //           bytes), "eof" (a read that finds the data ended), "kill" (the process dies by
-//           SIGKILL instead of making the call), or "leap" (from this call of monotonicms or
-//           now on, that clock reads a day and an hour later)
+//           SIGKILL instead of making the call), "leap" (from this call on, both clocks read a
+//           day and an hour later), "clobber" (after the call, every byte of the file at its
+//           path becomes X, as when another program writes that file in place) or "arrive"
+//           (before the call, a small file appears at its path) or "term" (the process gets
+//           SIGTERM before the call)
 //     @<path part>: count only the calls on a path that holds this text
 //   QUORIN_COMPANION_FAULT_LOG=<file>   each injected fault appends "<kind> <N> <what> <path>"
 #pragma once
@@ -53,6 +56,7 @@ int Poll(struct pollfd* handles, nfds_t count, int milliseconds);
 int PidOpen(pid_t child);
 int64_t MonotonicMs();
 time_t Now();
+void SleepMs(int milliseconds);
 int Setgroups(size_t count, const gid_t* groups);
 int Setgid(gid_t group);
 int Setuid(uid_t user);

@@ -5,20 +5,26 @@
 #include <cstring>
 #include <queue>
 
+#include "core/ascii.h"
+
+namespace {
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameLetterCase);
+}
+
+}  // namespace
+
 std::optional<uint32_t> MessageNumber(std::string_view name) {
   if (name.size() < 5 || name.size() > kMaxMessageName) return std::nullopt;
-  std::string_view ext = name.substr(name.size() - 4);
-  auto same = [](char c, char lower) { return c == lower || c == lower - 32; };
-  if (ext[0] != '.' || !same(ext[1], 'm') || !same(ext[2], 's') || !same(ext[3], 'g')) {
-    return std::nullopt;
-  }
+  if (!SameIgnoringCase(name.substr(name.size() - 4), ".msg")) return std::nullopt;
   std::string_view digits = name.substr(0, name.size() - 4);
   uint64_t value = 0;
   for (char c : digits) {
     if (c < '0' || c > '9') return std::nullopt;
     value = value * 10 + static_cast<uint64_t>(c - '0');
   }
-  if (value > UINT32_MAX - 1) return std::nullopt;  // leaves room for one more
+  if (value > kMaxMessageNumber) return std::nullopt;
   return static_cast<uint32_t>(value);
 }
 
@@ -63,4 +69,19 @@ BatchResult NextBatch(const FolderLister& list, const std::optional<MessageEntry
 uint32_t FirstFreeNumber(uint32_t highest, uint32_t highWaterMark) {
   // 1.msg is the tosser's place for its mark, which it never exports.
   return std::max({highest, highWaterMark, uint32_t{1}}) + 1;
+}
+
+bool IsRobotTempName(std::string_view name) {
+  constexpr std::string_view kOldPrefix = ".quorin-robot.";
+  std::string_view ext(kTempExtension);
+  if (name.size() < ext.size() || !SameIgnoringCase(name.substr(name.size() - ext.size()), ext)) {
+    return false;
+  }
+  if (name.substr(0, kOldPrefix.size()) == kOldPrefix) return true;
+  std::string_view stem(kTempStem);
+  if (name.size() != kMaxTempName || !SameIgnoringCase(name.substr(0, stem.size()), stem)) {
+    return false;
+  }
+  std::string_view digits = name.substr(stem.size(), kMaxTempName - stem.size() - ext.size());
+  return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }

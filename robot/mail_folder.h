@@ -16,6 +16,17 @@ std::optional<uint32_t> MessageNumber(std::string_view name);
 
 // The longest message name: ten digits and ".msg".
 inline constexpr size_t kMaxMessageName = 14;
+// The highest number a message may have: one below the last, which leaves room for one more.
+inline constexpr uint32_t kMaxMessageNumber = UINT32_MAX - 1;
+
+// The robot's temporary names in the folder: "qr", six digits, ".tmp", which FAT keeps as they
+// are (but for the case of the letters).
+inline constexpr const char* kTempStem = "qr";
+inline constexpr const char* kTempExtension = ".tmp";
+inline constexpr size_t kMaxTempName = 12;
+// Whether a name is one of the robot's temporary names, in any case, or one of the names
+// ".quorin-robot.<...>.tmp" that earlier versions used.
+bool IsRobotTempName(std::string_view name);
 
 // One message of a batch, small and flat so that a batch of many costs little memory.
 struct MessageEntry {

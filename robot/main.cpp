@@ -1,5 +1,7 @@
 // quorin-robot: answers the netmail requests in quorin's MAILPATH folder. One scan per run:
-// lock the folder, list the messages, and for each one read, decide, answer, write, mark.
+// find quorin and its settings, become the folder's owner, lock the folder, list the messages,
+// and for each one read, decide, answer; the replies are written, named and checked, and only
+// then their requests marked.
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "companion/quorin_path.h"
 #include "core/host.h"
 #include "robot/command_line.h"
+#include "robot/folder_user.h"
 #include "robot/robot_host.h"
 #include "robot/robot_run.h"
 #include "robot/robot_settings.h"
@@ -59,8 +62,7 @@ int main(int argc, char** argv) {
     Log(found.error);
     return 1;
   }
-  const std::string& quorin = found.quorin;
-  std::string controlFile = ControlFileOf(quorin);
+  std::string controlFile = ControlFileOf(found.quorin);
   if (!ControlFileIsSound(controlFile)) return 1;
   RobotSettings settings;
   ControlReading control = ReadRobotSettings(controlFile, settings);
@@ -70,14 +72,24 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // Lock the folder, then take its messages in increasing number.
-  RobotRun run(settings, quorin);
+  // The folder's owner writes the folder.
+  FolderUser user = TakeTheFolderOwnersPlace(settings.mailPath);
+  if (!user.ok) return 1;
+
+  // Lock the folder, then take its messages in increasing number; a stop asked for by a
+  // signal ends the run at the next message.
+  RobotCatchStopSignals();
+  RobotRun run(settings, found.quorin, user.replyMode);
   if (run.Open()) {
     std::vector<MessageEntry> batch;
-    while (run.NextBatch(&batch)) {
-      for (const MessageEntry& message : batch) run.Handle(message);
+    while (RobotStopAsked() == 0 && run.NextBatch(&batch)) {
+      for (const MessageEntry& message : batch) {
+        if (RobotStopAsked() != 0) break;
+        run.Handle(message);
+      }
     }
   }
+  if (RobotStopAsked() != 0) run.Stop(RobotStopAsked());
   run.Close();
   return run.failed() ? 1 : 0;
 }

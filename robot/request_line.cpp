@@ -3,13 +3,13 @@
 
 #include <optional>
 
+#include "core/ascii.h"
 #include "robot/stored_message.h"
 
 namespace {
 
-// Words are runs of characters with codes 33 to 255, as quorin splits its command line.
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
-
+// Words are runs of characters with codes 33 to 255 (no blank), as quorin splits its command
+// line.
 // At most this many words of one line are kept: quorin reads no more than six.
 constexpr size_t kMaxWords = 8;
 
@@ -32,9 +32,7 @@ std::vector<std::string> Words(std::string_view line) {
 
 std::string Upper(std::string_view word) {
   std::string text(word);
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
+  for (char& c : text) c = ToUpper(c);
   return text;
 }
 

@@ -1,6 +1,7 @@
-// The robot's seam to the operating system: folders, the lock, message files, new files that
-// never replace another, the in-place mark, and quorin as a child. Errors are errno values
-// (0 is success); nothing else of the system leaks above this header.
+// The robot's seam to the operating system: the folder and its users, the locks, message files,
+// new files that never replace another, the in-place mark, and the flushes to disk. Errors are
+// errno values (0 is success); nothing else of the system leaks above this header. Every call
+// goes through companion/companion_calls.h, which a test build swaps for a fault injector.
 #pragma once
 
 #include <cstdint>
@@ -16,17 +17,30 @@ int RobotListFolder(const std::string& folder,
 struct RobotLock {
   int handle = -1;
 };
-// Creates the lock file if needed and waits for its exclusive lock.
+// Opens (creating it if needed, with the folder's group and mode) and waits for the exclusive
+// lock of the lock file at path.
 int RobotTakeLock(const std::string& path, RobotLock* lock);
-// The small note the lock file keeps between runs (the last MSGID serial), and its update.
+// The note the lock file keeps between runs (the MSGID serial, the help texts sent), and its
+// update: written over the old one from its start, then cut to its length and flushed, so that
+// a crash leaves the old first line or the new one.
 std::string RobotReadLockNote(const RobotLock& lock);
 int RobotWriteLockNote(const RobotLock& lock, const std::string& note);
 void RobotReleaseLock(RobotLock& lock);
+
+// The tosser's busy file: created exclusively with this process's id in it. EEXIST when another
+// holds it; *holder then gets the process id written in it, 0 when it holds none.
+int RobotCreateBusyFile(const std::string& path, int* holder);
+// Whether the process is gone (a busy file naming it was left by a crash).
+bool RobotProcessIsGone(int process);
 
 // Which file a message was read from, so that the mark goes into that same file.
 struct FileIdentity {
   uint64_t device = 0;
   uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+  bool operator<(const FileIdentity& o) const {
+    return device != o.device ? device < o.device : inode < o.inode;
+  }
 };
 
 struct FileRead {
@@ -42,35 +56,71 @@ FileRead RobotReadFile(const std::string& path, size_t limit);
 // The first bytes of a file the folder listed as a plain file, as cheaply as the system allows
 // (no identity; a folder or a FIFO in its place reads as an error or as nothing).
 FileRead RobotReadHead(const std::string& path, size_t limit);
+// Whether this process may write the file (open it for writing, then close it): 0 or why not.
+int RobotCanWrite(const std::string& path);
 
-// Writes bytes as a new file folder/tempName (never one that exists).
+// Writes bytes as a new file folder/tempName (never one that exists) with the given mode,
+// whatever the umask; *identity receives the file's.
 int RobotWriteNewFile(const std::string& folder, const std::string& tempName,
-                      const std::string& bytes);
-// Gives the file tempName the first free name folder/<N>.msg for N from `first` on, never
-// replacing a file; *number receives N.
+                      const std::string& bytes, unsigned mode, FileIdentity* identity);
+// How a reply gets its number: by a hard link, else by a rename that never replaces a file.
+enum class NamingWay { kLink, kRename, kNone };
+// Gives the file tempName the first free name folder/<N>.msg for N from `first` to `last`,
+// never replacing a file; *number receives N. *way is the way that works on this file system;
+// it starts as kLink and becomes kRename where there are no hard links, kNone where the file
+// system has neither (then the error is the rename's). The temporary name stays on failure.
 int RobotNameMessage(const std::string& folder, const std::string& tempName, uint32_t first,
-                     uint32_t* number);
+                     uint32_t last, uint32_t* number, NamingWay* way);
+// Whether folder/name is still the file with this identity and exactly these bytes.
+bool RobotFileHolds(const std::string& path, const FileIdentity& identity,
+                    const std::string& bytes);
 // Flushes everything written to the folder's file system to disk: the data of new files, their
 // names and the marks. One flush serves a whole group of replies.
 int RobotFlushFolder(const std::string& folder);
 
-// Writes the attribute word of the message at path, if it is still the file that was read and
-// still holds `expected` (not flushed: RobotFlushFolder does that).
-int RobotMarkMessage(const std::string& path, const FileIdentity& identity, uint16_t expected,
-                     uint16_t attribute);
+// Writes the attribute word at `offset` of the message at path, if it is still the file that
+// was read and still holds `expected` (not flushed: RobotFlushFolder does that).
+int RobotMarkMessage(const std::string& path, const FileIdentity& identity, size_t offset,
+                     uint16_t expected, uint16_t attribute);
 
 // Empties (or creates) a file for quorin to append to.
 int RobotMakeEmptyFile(const std::string& path);
 int RobotRemoveFile(const std::string& path);
 
-// A new folder only this user can enter, under the system's temporary folder.
-int RobotMakePrivateFolder(std::string* path);
+// A new folder only this user can enter, under $TMPDIR (when it is a plain path) or /tmp, named
+// with this process's id so that a later run can tell it was left by a crash.
+int RobotMakePrivateFolder(const std::string& stem, std::string* path);
+// Removes the folders `stem`<pid>.* of this user under the temporary folder whose process is
+// gone; returns how many.
+int RobotRemoveStalePrivateFolders(const std::string& stem);
 void RobotRemoveFolder(const std::string& path);
+
+// The owner of a folder, and the user this process runs as.
+struct FolderOwner {
+  int error = 0;
+  unsigned user = 0;
+  unsigned group = 0;
+  unsigned mode = 0;  // its permission bits
+};
+FolderOwner RobotFolderOwner(const std::string& folder);
+unsigned RobotUser();
+// Becomes user and group for good: the supplementary groups, then the group, then the user.
+int RobotBecome(unsigned user, unsigned group);
+// The name of a user in the system's user list, else its number.
+std::string RobotUserName(unsigned user);
+
+// SIGTERM and SIGINT from now on only set a flag that RobotStopAsked reads.
+void RobotCatchStopSignals();
+// The signal that asked the run to stop, 0 when none did.
+int RobotStopAsked();
 
 struct LocalTime {
   int year, month, day, hour, minute, second;
   int64_t seconds;  // since the epoch
 };
 LocalTime RobotNow();
+// Milliseconds of a clock that never goes back.
+int64_t RobotClockMs();
+// Waits a little (while another holds the tosser's busy file).
+void RobotPause(int milliseconds);
 int RobotProcessId();
-

@@ -1,31 +1,33 @@
-// The robot's host layer on POSIX systems: the only place where quorin-robot calls the system.
+// The robot's host on POSIX systems: its calls of the system, each through the seam of
+// companion_calls.h.
 #include "robot/robot_host.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
-extern char** environ;
+#include "companion/companion_calls.h"
 
 namespace {
+
+// The most bytes of the lock file's note that are read.
+constexpr size_t kMaxNote = 1024 * 1024;
+// A busy file holds a process id and a line end at most.
+constexpr size_t kMaxBusyNote = 32;
+// The longest temporary folder path that may be one of quorin's words.
+constexpr size_t kMaxTempBase = 160;
+// The mode of a file the robot creates for its own use.
+constexpr mode_t kPrivateMode = 0600;
+
+volatile sig_atomic_t g_stopSignal = 0;
 
 ssize_t ReadFully(int handle, char* buffer, size_t size, off_t offset) {
   size_t done = 0;
   while (done < size) {
-    ssize_t n = pread(handle, buffer + done, size - done, offset + static_cast<off_t>(done));
+    ssize_t n = seam::Pread(handle, buffer + done, size - done, offset + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return -1;
     if (n == 0) break;
@@ -34,34 +36,85 @@ ssize_t ReadFully(int handle, char* buffer, size_t size, off_t offset) {
   return static_cast<ssize_t>(done);
 }
 
-int WriteFully(int handle, const char* data, size_t size) {
+int WriteFully(int handle, const char* data, size_t size, off_t offset) {
   size_t done = 0;
   while (done < size) {
-    ssize_t n = write(handle, data + done, size - done);
+    ssize_t n = seam::Pwrite(handle, data + done, size - done, offset + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
+    if (n == 0) return EIO;
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+int AppendFully(int handle, const char* data, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = seam::Write(handle, data + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
     done += static_cast<size_t>(n);
   }
   return 0;
 }
 
 int CloseKeepingError(int handle, int error) {
-  if (close(handle) != 0 && error == 0) error = errno;
+  if (seam::Close(handle) != 0 && error == 0) error = errno;
   return error;
 }
 
+FileIdentity IdentityOf(const struct stat& info) {
+  return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
+void OnStopSignal(int signal) { g_stopSignal = signal; }
+
+std::string TempBase() {
+  // The folder's path is one of quorin's words: it must hold no blank and stay short.
+  const char* tmpdir = getenv("TMPDIR");
+  if (tmpdir != nullptr && tmpdir[0] == '/' && strlen(tmpdir) < kMaxTempBase &&
+      strpbrk(tmpdir, " \t\r\n") == nullptr) {
+    return tmpdir;
+  }
+  return "/tmp";
+}
+
+// Opens a stored message for reading without following a link or waiting on a FIFO; a link
+// is no file of the folder's.
+int OpenToRead(const std::string& path, FileRead& result) {
+  int handle = seam::Open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (handle < 0) {
+    result.error = errno;
+    if (errno == ELOOP) result.notAFile = true;
+  }
+  return handle;
+}
+
+// Link where the file system has hard links, else a rename that never replaces a file.
+int NameOnce(const char* temp, const char* name, NamingWay* way) {
+  if (*way == NamingWay::kLink) {
+    if (seam::Link(temp, name) == 0) return 0;
+    // FAT answers EPERM, some others EOPNOTSUPP or ENOSYS: no hard links there.
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return errno;
+    *way = NamingWay::kRename;
+  }
+  if (seam::RenameNoReplace(temp, name) == 0) return 0;
+  if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) *way = NamingWay::kNone;
+  return errno;
+}
 
 }  // namespace
 
-
 int RobotListFolder(const std::string& folder,
                     const std::function<void(const char* name, bool maybeFile)>& each) {
-  DIR* dir = opendir(folder.c_str());
+  DIR* dir = seam::Opendir(folder.c_str());
   if (dir == nullptr) return errno;
   int error = 0;
   for (;;) {
     errno = 0;
-    struct dirent* entry = readdir(dir);
+    struct dirent* entry = seam::Readdir(dir);
     if (entry == nullptr) {
       error = errno;
       break;
@@ -70,14 +123,14 @@ int RobotListFolder(const std::string& folder,
     if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) continue;
     each(name, entry->d_type == DT_REG || entry->d_type == DT_UNKNOWN);
   }
-  closedir(dir);
+  seam::Closedir(dir);
   return error;
 }
 
 int RobotTakeLock(const std::string& path, RobotLock* lock) {
-  int handle = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  int handle = seam::Open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0664);
   if (handle < 0) return errno;
-  while (flock(handle, LOCK_EX) != 0) {
+  while (seam::Flock(handle, LOCK_EX) != 0) {
     if (errno != EINTR) return CloseKeepingError(handle, errno);
   }
   lock->handle = handle;
@@ -85,39 +138,48 @@ int RobotTakeLock(const std::string& path, RobotLock* lock) {
 }
 
 std::string RobotReadLockNote(const RobotLock& lock) {
-  char buffer[64];
-  ssize_t n = ReadFully(lock.handle, buffer, sizeof buffer, 0);
-  if (n <= 0) return std::string();
-  return std::string(buffer, static_cast<size_t>(n));
+  struct stat info;
+  if (seam::Fstat(lock.handle, &info) != 0 || info.st_size <= 0) return std::string();
+  std::string note(std::min(kMaxNote, static_cast<size_t>(info.st_size)), '\0');
+  ssize_t n = ReadFully(lock.handle, note.data(), note.size(), 0);
+  note.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return note;
 }
 
 int RobotWriteLockNote(const RobotLock& lock, const std::string& note) {
-  if (ftruncate(lock.handle, 0) != 0) return errno;
-  size_t done = 0;
-  while (done < note.size()) {
-    ssize_t n = pwrite(lock.handle, note.data() + done, note.size() - done,
-                       static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    done += static_cast<size_t>(n);
-  }
-  return 0;
+  // Never cut first: the serial at its start is always there, old or new.
+  if (int error = WriteFully(lock.handle, note.data(), note.size(), 0); error != 0) return error;
+  if (seam::Ftruncate(lock.handle, static_cast<off_t>(note.size())) != 0) return errno;
+  return seam::Fsync(lock.handle) == 0 ? 0 : errno;
 }
 
 void RobotReleaseLock(RobotLock& lock) {
-  if (lock.handle >= 0) close(lock.handle);
+  if (lock.handle >= 0) seam::Close(lock.handle);
   lock.handle = -1;
 }
 
-// Opens a stored message for reading without following a link or waiting on a FIFO; a link
-// is no file of the folder's.
-static int OpenToRead(const std::string& path, FileRead& result) {
-  int handle = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (handle < 0) {
-    result.error = errno;
-    if (errno == ELOOP) result.notAFile = true;
+int RobotCreateBusyFile(const std::string& path, int* holder) {
+  *holder = 0;
+  int handle = seam::Open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0664);
+  if (handle >= 0) {
+    std::string note = std::to_string(RobotProcessId()) + "\n";
+    int error = CloseKeepingError(handle, AppendFully(handle, note.data(), note.size()));
+    if (error != 0) seam::Unlink(path.c_str());
+    return error;
   }
-  return handle;
+  if (errno != EEXIST) return errno;
+  FileRead read = RobotReadFile(path, kMaxBusyNote);
+  if (read.error == 0) {
+    char* end = nullptr;
+    long value = strtol(read.bytes.c_str(), &end, 10);
+    bool whole = end != read.bytes.c_str() && (*end == '\n' || *end == '\0');
+    if (whole && value > 0 && value <= INT_MAX) *holder = static_cast<int>(value);
+  }
+  return EEXIST;
+}
+
+bool RobotProcessIsGone(int process) {
+  return process > 0 && seam::Kill(process, 0) != 0 && errno == ESRCH;
 }
 
 FileRead RobotReadFile(const std::string& path, size_t limit) {
@@ -125,31 +187,24 @@ FileRead RobotReadFile(const std::string& path, size_t limit) {
   int handle = OpenToRead(path, result);
   if (handle < 0) return result;
   struct stat info;
-  if (fstat(handle, &info) != 0) {
+  if (seam::Fstat(handle, &info) != 0) {
     result.error = errno;
-    close(handle);
-    return result;
-  }
-  if (!S_ISREG(info.st_mode)) {
+  } else if (!S_ISREG(info.st_mode)) {
     result.notAFile = true;
-    close(handle);
-    return result;
-  }
-  result.identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
-  size_t want = limit;
-  if (info.st_size >= 0 && static_cast<uint64_t>(info.st_size) < want) {
-    want = static_cast<size_t>(info.st_size);
-  }
-  result.bytes.resize(want);
-  ssize_t n = ReadFully(handle, result.bytes.data(), want, 0);
-  if (n < 0) {
-    result.error = errno;
-    result.bytes.clear();
   } else {
-    result.bytes.resize(static_cast<size_t>(n));
-    result.complete = static_cast<off_t>(n) >= info.st_size;
+    result.identity = IdentityOf(info);
+    size_t want = std::min(limit, static_cast<size_t>(std::max<off_t>(info.st_size, 0)));
+    result.bytes.resize(want);
+    ssize_t n = ReadFully(handle, result.bytes.data(), want, 0);
+    if (n < 0) {
+      result.error = errno;
+      result.bytes.clear();
+    } else {
+      result.bytes.resize(static_cast<size_t>(n));
+      result.complete = static_cast<off_t>(n) >= info.st_size;
+    }
   }
-  close(handle);
+  seam::Close(handle);
   return result;
 }
 
@@ -160,7 +215,7 @@ FileRead RobotReadHead(const std::string& path, size_t limit) {
   result.bytes.resize(limit);
   size_t done = 0;
   while (done < limit) {
-    ssize_t n = read(handle, result.bytes.data() + done, limit - done);
+    ssize_t n = seam::Read(handle, result.bytes.data() + done, limit - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       result.error = errno == EISDIR ? 0 : errno;
@@ -171,115 +226,194 @@ FileRead RobotReadHead(const std::string& path, size_t limit) {
     done += static_cast<size_t>(n);
   }
   result.bytes.resize(done);
-  close(handle);
+  seam::Close(handle);
   return result;
 }
 
-int RobotWriteNewFile(const std::string& folder, const std::string& tempName,
-                      const std::string& bytes) {
-  std::string temp = folder + tempName;
-  int handle = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+int RobotCanWrite(const std::string& path) {
+  int handle = seam::Open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (handle < 0) return errno;
-  int error = CloseKeepingError(handle, WriteFully(handle, bytes.data(), bytes.size()));
-  if (error != 0) unlink(temp.c_str());
+  return CloseKeepingError(handle, 0);
+}
+
+int RobotWriteNewFile(const std::string& folder, const std::string& tempName,
+                      const std::string& bytes, unsigned mode, FileIdentity* identity) {
+  std::string temp = folder + tempName;
+  int handle = seam::Open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          kPrivateMode);
+  if (handle < 0) return errno;
+  int error = AppendFully(handle, bytes.data(), bytes.size());
+  struct stat info;
+  // The mode is set, not asked of the umask: a tosser of the folder's group must mark it Sent.
+  if (error == 0 && seam::Fchmod(handle, static_cast<mode_t>(mode)) != 0) error = errno;
+  if (error == 0 && seam::Fstat(handle, &info) != 0) error = errno;
+  if (error == 0) *identity = IdentityOf(info);
+  error = CloseKeepingError(handle, error);
+  if (error != 0) seam::Unlink(temp.c_str());
   return error;
 }
 
 int RobotNameMessage(const std::string& folder, const std::string& tempName, uint32_t first,
-                     uint32_t* number) {
+                     uint32_t last, uint32_t* number, NamingWay* way) {
   std::string temp = folder + tempName;
-  int error = 0;
-  for (uint32_t n = first;; ++n) {
-    if (n == 0) {
-      error = ENOSPC;  // every number is taken
-      break;
-    }
+  int error = ENOSPC;  // every number from first to last is taken
+  for (uint32_t n = first; n >= first && n <= last; ++n) {
     std::string name = folder + std::to_string(n) + ".msg";
-    if (link(temp.c_str(), name.c_str()) == 0) {
+    error = NameOnce(temp.c_str(), name.c_str(), way);
+    if (error == 0) {
       *number = n;
       break;
     }
-    if (errno != EEXIST) {
-      error = errno;
-      break;
-    }
+    if (error != EEXIST) break;
+    error = ENOSPC;
   }
-  unlink(temp.c_str());
+  // After a link the temporary name goes; after a rename it is gone. A failure leaves it.
+  if (error == 0 && *way == NamingWay::kLink) seam::Unlink(temp.c_str());
   return error;
 }
 
+bool RobotFileHolds(const std::string& path, const FileIdentity& identity,
+                    const std::string& bytes) {
+  FileRead read = RobotReadFile(path, bytes.size() + 1);
+  return read.error == 0 && !read.notAFile && read.identity == identity && read.complete &&
+         read.bytes == bytes;
+}
+
 int RobotFlushFolder(const std::string& folder) {
-  int handle = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int handle = seam::Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (handle < 0) return errno;
-  int error = syncfs(handle) == 0 ? 0 : errno;
+  int error = seam::Syncfs(handle) == 0 ? 0 : errno;
   return CloseKeepingError(handle, error);
 }
 
-int RobotMarkMessage(const std::string& path, const FileIdentity& identity, uint16_t expected,
-                     uint16_t attribute) {
-#if defined(QUORIN_ROBOT_CRASH_BEFORE_MARK)
-  // The test build dies here, between the replies on disk and the first mark.
-  raise(SIGKILL);
-#endif
-  int handle = open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+int RobotMarkMessage(const std::string& path, const FileIdentity& identity, size_t offset,
+                     uint16_t expected, uint16_t attribute) {
+  int handle = seam::Open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (handle < 0) return errno;
   struct stat info;
   int error = 0;
   unsigned char word[2];
-  if (fstat(handle, &info) != 0) {
+  off_t at = static_cast<off_t>(offset);
+  if (seam::Fstat(handle, &info) != 0) {
     error = errno;
-  } else if (static_cast<uint64_t>(info.st_dev) != identity.device ||
-             static_cast<uint64_t>(info.st_ino) != identity.inode) {
+  } else if (!(IdentityOf(info) == identity)) {
     error = ESTALE;  // replaced since it was read
-  } else if (ReadFully(handle, reinterpret_cast<char*>(word), 2, 186) != 2) {
+  } else if (errno = 0, ReadFully(handle, reinterpret_cast<char*>(word), 2, at) != 2) {
     error = errno != 0 ? errno : EIO;
   } else if ((word[0] | (word[1] << 8)) != expected) {
     error = ESTALE;  // changed since it was read
   } else {
     word[0] = static_cast<unsigned char>(attribute & 0xFF);
     word[1] = static_cast<unsigned char>(attribute >> 8);
-    ssize_t n;
-    do {
-      n = pwrite(handle, word, 2, 186);
-    } while (n < 0 && errno == EINTR);
-    if (n != 2) error = n < 0 ? errno : EIO;
+    error = WriteFully(handle, reinterpret_cast<char*>(word), 2, at);
   }
   return CloseKeepingError(handle, error);
 }
 
 int RobotMakeEmptyFile(const std::string& path) {
-  int handle = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  int handle = seam::Open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                          kPrivateMode);
   if (handle < 0) return errno;
   return CloseKeepingError(handle, 0);
 }
 
-int RobotRemoveFile(const std::string& path) { return unlink(path.c_str()) == 0 ? 0 : errno; }
+int RobotRemoveFile(const std::string& path) {
+  return seam::Unlink(path.c_str()) == 0 ? 0 : errno;
+}
 
-int RobotMakePrivateFolder(std::string* path) {
-  // The folder's path is one of quorin's words: it must hold no blank and stay short.
-  std::string base = "/tmp";
-  const char* tmpdir = getenv("TMPDIR");
-  if (tmpdir != nullptr && tmpdir[0] == '/' && strlen(tmpdir) < 160 &&
-      strpbrk(tmpdir, " \t\r\n") == nullptr) {
-    base = tmpdir;
-  }
-  std::string pattern = base + "/quorin-robot.XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) return errno;
+int RobotMakePrivateFolder(const std::string& stem, std::string* path) {
+  std::string pattern = TempBase() + "/" + stem + std::to_string(RobotProcessId()) + ".XXXXXX";
+  if (seam::Mkdtemp(pattern.data()) == nullptr) return errno;
   *path = pattern;
   return 0;
 }
 
-void RobotRemoveFolder(const std::string& path) {
-  RobotListFolder(path, [&](const char* name, bool) { unlink((path + "/" + name).c_str()); });
-  rmdir(path.c_str());
+int RobotRemoveStalePrivateFolders(const std::string& stem) {
+  std::string base = TempBase();
+  std::vector<std::string> stale;
+  RobotListFolder(base, [&](const char* name, bool) {
+    if (strncmp(name, stem.c_str(), stem.size()) != 0) return;
+    char* end = nullptr;
+    long process = strtol(name + stem.size(), &end, 10);
+    if (end == name + stem.size() || *end != '.' || process <= 0 || process > INT_MAX) return;
+    struct stat info;
+    std::string path = base + "/" + name;
+    if (seam::Stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return;
+    if (info.st_uid != RobotUser()) return;
+    if (RobotProcessIsGone(static_cast<int>(process))) stale.push_back(path);
+  });
+  for (const std::string& path : stale) RobotRemoveFolder(path);
+  return static_cast<int>(stale.size());
 }
 
+void RobotRemoveFolder(const std::string& path) {
+  RobotListFolder(path, [&](const char* name, bool) { seam::Unlink((path + "/" + name).c_str()); });
+  seam::Rmdir(path.c_str());
+}
+
+FolderOwner RobotFolderOwner(const std::string& folder) {
+  FolderOwner owner;
+  struct stat info;
+  if (seam::Stat(folder.c_str(), &info) != 0) {
+    owner.error = errno;
+    return owner;
+  }
+  owner.user = info.st_uid;
+  owner.group = info.st_gid;
+  owner.mode = info.st_mode & 07777;
+  return owner;
+}
+
+unsigned RobotUser() { return geteuid(); }
+
+int RobotBecome(unsigned user, unsigned group) {
+  gid_t groups[1] = {static_cast<gid_t>(group)};
+  if (seam::Setgroups(1, groups) != 0) return errno;
+  if (seam::Setgid(static_cast<gid_t>(group)) != 0) return errno;
+  if (seam::Setuid(static_cast<uid_t>(user)) != 0) return errno;
+  return 0;
+}
+
+std::string RobotUserName(unsigned user) {
+  // The user list read directly: a static program has no name service.
+  FileRead list = RobotReadFile("/etc/passwd", kMaxNote);
+  std::string number = std::to_string(user);
+  size_t start = 0;
+  while (list.error == 0 && start < list.bytes.size()) {
+    size_t end = list.bytes.find('\n', start);
+    if (end == std::string::npos) end = list.bytes.size();
+    std::string line = list.bytes.substr(start, end - start);
+    size_t first = line.find(':'), second = line.find(':', first + 1);
+    size_t third = line.find(':', second + 1);
+    if (third != std::string::npos && line.compare(second + 1, third - second - 1, number) == 0) {
+      return line.substr(0, first) + " (" + number + ")";
+    }
+    start = end + 1;
+  }
+  return "user " + number;
+}
+
+void RobotCatchStopSignals() {
+  struct sigaction action;
+  memset(&action, 0, sizeof action);
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+int RobotStopAsked() { return g_stopSignal; }
+
 LocalTime RobotNow() {
-  time_t now = time(nullptr);
+  time_t now = seam::Now();
   struct tm parts;
   localtime_r(&now, &parts);
   return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
           parts.tm_min,         parts.tm_sec,     static_cast<int64_t>(now)};
 }
+
+int64_t RobotClockMs() { return seam::MonotonicMs(); }
+
+void RobotPause(int milliseconds) { seam::SleepMs(milliseconds); }
 
 int RobotProcessId() { return static_cast<int>(getpid()); }

@@ -2,7 +2,7 @@
 #include "robot/robot_run.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 
 #include "companion/child_run.h"
@@ -14,12 +14,8 @@
 namespace {
 
 constexpr const char* kLockName = "quorin-robot.lock";
-constexpr const char* kTempPrefix = ".quorin-robot.";
-constexpr const char* kTempSuffix = ".tmp";
-
-bool EndsWith(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
+// The private folders are named <stem><process id>.XXXXXX.
+constexpr const char* kPrivateStem = "quorin-robot.";
 
 // Quorin's message without its line end, and nothing of a longer output but its first line.
 std::string FirstLine(const std::string& output) {
@@ -31,13 +27,26 @@ std::string Plural(size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// A file that cannot be read for want of permission or because it went is skipped; any other
+// error is the disk's, and fails the run.
+bool IsFailureOfTheDisk(int error) {
+  return error != 0 && error != EACCES && error != EPERM && error != ENOENT && error != ELOOP;
+}
+
+bool BeginsWithRe(std::string_view subject) {
+  while (!subject.empty() && subject.front() == ' ') subject.remove_prefix(1);
+  return subject.size() >= 3 && (subject[0] == 'R' || subject[0] == 'r') &&
+         (subject[1] == 'E' || subject[1] == 'e') && subject[2] == ':';
+}
+
 }  // namespace
 
-RobotRun::RobotRun(const RobotSettings& settings, const std::string& quorin)
-    : settings_(settings), quorin_(quorin), folder_(settings.mailPath) {
-  if (folder_.empty() || folder_.back() != '/') folder_ += '/';
-  tempBase_ = std::string(kTempPrefix) + std::to_string(RobotProcessId()) + ".";
-}
+RobotRun::RobotRun(const RobotSettings& settings, const std::string& quorin, unsigned replyMode)
+    : settings_(settings),
+      quorin_(quorin),
+      folder_(settings.mailPath.empty() || settings.mailPath.back() != '/' ? settings.mailPath + "/"
+                                                                           : settings.mailPath),
+      writer_(folder_, settings.tosserLock, replyMode, lock_, note_) {}
 
 RobotRun::~RobotRun() {
   if (!private_.empty()) RobotRemoveFolder(private_);
@@ -46,39 +55,38 @@ RobotRun::~RobotRun() {
 
 void RobotRun::Log(const std::string& line) const { WriteLogLine(kRobotProgram, line); }
 
-void RobotRun::Note(const std::string& line) {
-  // Behind replies that wait for their group, so that the log keeps the messages' order.
-  if (pending_.empty()) {
-    Log(line);
-    return;
-  }
-  PendingReply note;
-  note.logOnly = line;
-  pending_.push_back(std::move(note));
-}
+// Behind replies that wait for their group, so that the log keeps the messages' order.
+void RobotRun::Note(const std::string& line) { writer_.Note(line); }
 
 bool RobotRun::Open() {
-  if (int error = RobotTakeLock(folder_ + kLockName, &lock_); error != 0) {
-    Log("cannot lock the netmail folder " + folder_ + ": " + ErrorText(error));
+  std::string lockFile = folder_ + kLockName;
+  if (int error = RobotTakeLock(lockFile, &lock_); error != 0) {
+    Log("cannot lock the netmail folder " + folder_ + " by its lock file " + lockFile + ": " +
+        ErrorText(error));
     failed_ = true;
     return false;
   }
-  // What an earlier run left when it ended between writing and naming a reply.
-  RobotListFolder(folder_, [&](const char* name, bool) {
-    if (std::string_view(name).rfind(kTempPrefix, 0) == 0 && EndsWith(name, kTempSuffix)) {
-      RobotRemoveFile(folder_ + name);
-    }
-  });
-  if (int error = RobotMakePrivateFolder(&private_); error != 0) {
+  RemoveLeftovers();
+  if (int error = RobotMakePrivateFolder(kPrivateStem, &private_); error != 0) {
     Log("cannot make a temporary folder: " + ErrorText(error));
     failed_ = true;
     return false;
   }
   dest_ = private_ + "/answer";
-  std::string note = RobotReadLockNote(lock_);
-  serial_ = static_cast<uint32_t>(strtoul(note.c_str(), nullptr, 16));
+  note_ = ReadRobotNote(RobotReadLockNote(lock_));
   opened_ = true;
   return true;
+}
+
+void RobotRun::RemoveLeftovers() {
+  // What an earlier run left when it ended between writing and naming a reply: under the lock,
+  // every temporary name is a dead run's.
+  std::vector<std::string> temps;
+  RobotListFolder(folder_, [&](const char* name, bool) {
+    if (IsRobotTempName(name)) temps.emplace_back(name);
+  });
+  for (const std::string& name : temps) RobotRemoveFile(folder_ + name);
+  RobotRemoveStalePrivateFolders(kPrivateStem);
 }
 
 void RobotRun::ReadHighWaterMark(const std::string& name) {
@@ -90,7 +98,7 @@ void RobotRun::ReadHighWaterMark(const std::string& name) {
 }
 
 bool RobotRun::NextBatch(std::vector<MessageEntry>* batch) {
-  if (!more_) return false;
+  if (!more_ || stopSignal_ != 0) return false;
   FolderLister list = [&](const std::function<void(const char*, bool)>& each) {
     return RobotListFolder(folder_, each);
   };
@@ -107,7 +115,7 @@ bool RobotRun::NextBatch(std::vector<MessageEntry>* batch) {
     scanned_ = static_cast<long>(result.messages);
     ceiling_ = result.highest;
     ReadHighWaterMark(result.firstName);
-    nextNumber_ = FirstFreeNumber(result.highest, highWater_);
+    writer_.SetNumbers(FirstFreeNumber(result.highest, highWater_), std::max(highWater_, 1u));
   }
   *batch = std::move(result.entries);
   more_ = result.more;
@@ -118,8 +126,8 @@ bool RobotRun::NextBatch(std::vector<MessageEntry>* batch) {
 
 uint32_t RobotRun::NextSerial() {
   uint32_t now = static_cast<uint32_t>(RobotNow().seconds);
-  serial_ = std::max(serial_ + 1, now);
-  return serial_;
+  note_.serial = std::max(note_.serial + 1, now);
+  return note_.serial;
 }
 
 bool RobotRun::RepliesToRobot(const std::string& reply) const {
@@ -129,17 +137,20 @@ bool RobotRun::RepliesToRobot(const std::string& reply) const {
   return address && *address == settings_.address;
 }
 
-void RobotRun::MarkOnly(const std::string& path, const std::string& label,
-                        const FileIdentity& identity, uint16_t attribute, const std::string& why) {
-  int error = RobotMarkMessage(path, identity, attribute, attribute | kReceived);
+void RobotRun::Fail(const std::string& who, const std::string& why) {
+  Note(who + ": " + why);
+  failed_ = true;
+  ++failures_;
+}
+
+void RobotRun::MarkOnly(const Message& m, const std::string& why) {
+  int error = RobotMarkMessage(m.path, m.file.identity, kAttributeOffset, m.header.attribute,
+                               m.header.attribute | kReceived);
   if (error != 0) {
-    Note(label + ": not answered (" + why + "), and cannot be marked Received: " +
-         ErrorText(error));
-    failed_ = true;
-    ++failures_;
-    return;
+    return Fail(m.who, "not answered (" + why + "), and cannot be marked Received: " +
+                           ErrorText(error));
   }
-  Note(label + ": not answered, marked Received: " + why);
+  Note(m.who + ": not answered, marked Received: " + why);
   marked_ = true;
   ++skipped_;
 }
@@ -177,44 +188,48 @@ bool RobotRun::RunQuorin(const std::vector<std::string>& args, size_t room, std:
   return true;
 }
 
-bool RobotRun::Compose(const RequestList& requests, const std::string& name, std::string* text,
-                       std::string* why) {
+bool RobotRun::Compose(const Message& m, std::string* text, std::string* why) {
   // More than this is cut by the split anyway: reading further only costs memory.
   size_t cap = settings_.replySize * kMaxParts + 1;
   std::string address = FormatFtnAddress(settings_.address);
-  if (requests.requests.empty()) {
+  std::string help = HelpText(m.robotName, address, settings_.requestLimit);
+  if (m.requests.requests.empty()) {
     std::string answer;
     if (!RunQuorin(QuorinArguments(RequestLine{}, dest_), 2 * cap, &answer, why)) return false;
-    AppendAnswer(*text, "", HelpText(name, address, settings_.requestLimit) + answer);
+    AppendAnswer(*text, "", help + answer);
   }
-  for (const RequestLine& request : requests.requests) {
+  for (const RequestLine& request : m.requests.requests) {
     if (text->size() >= cap) break;
-    std::string answer;
-    if (request.kind == RequestKind::kHelp) answer = HelpText(name, address, settings_.requestLimit);
     std::string more;
     // Twice the room: CR LF becomes CR, so the answer shrinks by up to half.
     size_t room = 2 * (cap - text->size());
     if (!RunQuorin(QuorinArguments(request, dest_), room, &more, why)) return false;
-    AppendAnswer(*text, request.line, answer + more);
+    AppendAnswer(*text, request.line, (request.kind == RequestKind::kHelp ? help : "") + more);
   }
-  if (requests.notAnswered > 0) {
-    AppendLine(*text, "* " + Plural(requests.notAnswered, "more request line was", "more request lines were") +
+  if (m.requests.notAnswered > 0) {
+    AppendLine(*text, "* " +
+                          Plural(m.requests.notAnswered, "more request line was",
+                                 "more request lines were") +
                           " not answered: at most " + std::to_string(settings_.requestLimit) +
                           " are answered per message.");
   }
   return true;
 }
 
-bool RobotRun::IsNewRequest(const MessageHeader& h) const {
-  return !MatchingRobotName(settings_, h.toUserName).empty() &&
-         (h.attribute & (kReceived | kLocal)) == 0;
+bool RobotRun::IsForTheRobot(const MessageHeader& h) const {
+  return !MatchingRobotName(settings_, h.toUserName).empty() && (h.attribute & kReceived) == 0;
 }
 
-void RobotRun::Skip(const std::string& name, const std::string& why) {
+void RobotRun::Skip(const std::string& name, const std::string& why, int error) {
   // A later pass over a large folder may come across the same file again.
   if (!skippedNames_.insert(name).second) return;
   Note(name + ": skipped: " + why);
-  ++skipped_;
+  if (IsFailureOfTheDisk(error)) {
+    failed_ = true;  // perhaps a request, which the disk does not give
+    ++failures_;
+  } else {
+    ++skipped_;
+  }
 }
 
 bool RobotRun::Examine(const MessageEntry& entry) {
@@ -228,193 +243,167 @@ bool RobotRun::Examine(const MessageEntry& entry) {
     flaw = "not a plain file (a folder, a link or a device)";
   } else if (head.error != 0) {
     flaw = "cannot be read: " + ErrorText(head.error);
+    flawError_[name] = head.error;
   } else {
     HeaderResult h = ParseHeader(head.bytes);
-    if (h.flaw == nullptr) return IsNewRequest(h.header);
+    if (h.flaw == nullptr) return IsForTheRobot(h.header);
     flaw = h.flaw;
   }
   flawOf_[name] = flaw;
   return true;
 }
 
-void RobotRun::Handle(const MessageEntry& entry) {
-  const std::string label(entry.Name());
-  if (auto found = flawOf_.find(label); found != flawOf_.end()) {
-    Skip(label, found->second);
+bool RobotRun::Read(const MessageEntry& entry, Message& m) {
+  m.label = std::string(entry.Name());
+  m.number = entry.number;
+  if (auto found = flawOf_.find(m.label); found != flawOf_.end()) {
+    Skip(m.label, found->second, flawError_[m.label]);
     flawOf_.erase(found);
-    return;
+    return false;
   }
-  std::string path = folder_ + label;
-  FileRead whole = RobotReadFile(path, kHeaderSize + kMaxTextSize + 1);
-  if (whole.error != 0 || whole.notAFile) {
-    Skip(label, "cannot be read: " + (whole.notAFile ? std::string("no longer a plain file")
-                                                      : ErrorText(whole.error)));
-    return;
+  m.path = folder_ + m.label;
+  m.file = RobotReadFile(m.path, kHeaderSize + kMaxTextSize + 1);
+  if (m.file.error != 0 || m.file.notAFile) {
+    Skip(m.label,
+         "cannot be read: " +
+             (m.file.notAFile ? std::string("no longer a plain file") : ErrorText(m.file.error)),
+         m.file.error);
+    return false;
   }
-  HeaderResult parsed = ParseHeader(whole.bytes);
-  TextResult text = MessageText(whole.bytes, whole.complete);
-  const char* flaw = parsed.flaw != nullptr ? parsed.flaw : text.flaw;
-  if (flaw != nullptr) {
-    Skip(label, flaw);
-    return;
+  HeaderResult parsed = ParseHeader(m.file.bytes);
+  TextResult text = MessageText(m.file.bytes, m.file.complete);
+  if (const char* flaw = parsed.flaw != nullptr ? parsed.flaw : text.flaw) {
+    Skip(m.label, flaw);
+    return false;
   }
-  const MessageHeader& h = parsed.header;
-  if (!IsNewRequest(h)) return;
-  Kludges kludges = ReadKludges(text.text);
-  if (DestinationOf(h, kludges, settings_.address.zone) != settings_.address) return;
+  m.header = parsed.header;
+  m.text = text.text;
+  if (!IsForTheRobot(m.header)) return false;
+  m.kludges = ReadKludges(m.text);
+  if (DestinationOf(m.header, m.kludges, settings_.address.zone) != settings_.address) return false;
+  if (auto [first, isNew] = names_.emplace(m.file.identity, m.label); !isNew) {
+    Skip(m.label, "the same file as " + first->second + ", under a second name");
+    return false;
+  }
+  m.origin = OriginOf(m.header, m.kludges, settings_.address.zone);
+  m.who = m.label + ": " + CleanField(m.header.fromUserName, kNameField) + " at " +
+          FormatFtnAddress(m.origin);
+  m.robotName = MatchingRobotName(settings_, m.header.toUserName);
+  return true;
+}
 
-  FtnAddress origin = OriginOf(h, kludges, settings_.address.zone);
-  std::string who = label + ": " + CleanField(h.fromUserName, kNameField) + " at " +
-                    FormatFtnAddress(origin);
-  if (!MatchingRobotName(settings_, h.fromUserName).empty()) {
-    MarkOnly(path, who, whole.identity, h.attribute, "it comes from one of the robot's names");
-    return;
+bool RobotRun::IsLoop(const Message& m) {
+  if (!MatchingRobotName(settings_, m.header.fromUserName).empty()) {
+    MarkOnly(m, "it comes from one of the robot's names");
+  } else if (!m.kludges.reply.empty() && RepliesToRobot(m.kludges.reply)) {
+    MarkOnly(m, "it replies to a message of this robot");
+  } else if (m.requests.requests.empty() && BeginsWithRe(m.header.subject)) {
+    MarkOnly(m, "it is a reply (its subject begins with Re:) and holds no request line");
+  } else if (m.requests.requests.empty() &&
+             (helpGiven_.count(m.origin) != 0 ||
+              HelpSentRecently(note_, m.origin, RobotNow().seconds))) {
+    MarkOnly(m, "it holds no request line, and this address was sent the help text less than "
+                "a day ago");
+  } else {
+    return false;
   }
-  if (!kludges.reply.empty() && RepliesToRobot(kludges.reply)) {
-    MarkOnly(path, who, whole.identity, h.attribute, "it replies to a message of this robot");
-    return;
+  return true;
+}
+
+bool RobotRun::Decide(Message& m) {
+  if (m.header.attribute & kLocal) {
+    Note(m.who + ": not answered: written on this system; send it from another node");
+    ++skipped_;
+    return false;
   }
-  if (answeredFrom_[origin] >= kMaxPerOrigin) {
-    Note(who + ": waits for the next run: " + std::to_string(kMaxPerOrigin) +
+  m.requests = ReadRequestLines(m.header.subject, m.text, settings_.requestLimit);
+  if (IsLoop(m)) return false;
+  if (answeredFrom_[m.origin] >= kMaxPerOrigin) {
+    Note(m.who + ": waits for the next run: " + std::to_string(kMaxPerOrigin) +
          " messages from this address were answered in this run");
     ++waiting_;
-    return;
+    return false;
   }
-
-  RequestList requests = ReadRequestLines(h.subject, text.text, settings_.requestLimit);
-  std::string body;
-  std::string why;
-  std::string robotName = MatchingRobotName(settings_, h.toUserName);
-  if (!Compose(requests, robotName, &body, &why)) {
-    Note(who + ": not answered, tried again next run: " + why);
-    failed_ = true;
-    ++failures_;
-    return;
+  // One it cannot mark would be answered again on every run.
+  if (int error = RobotCanWrite(m.path); error != 0) {
+    Fail(m.who, "not answered: the robot cannot write it, so it could never mark it Received: " +
+                    ErrorText(error));
+    return false;
   }
+  return true;
+}
 
+std::vector<std::string> RobotRun::ReplyFiles(const Message& m, const std::string& body) {
   ReplyFields fields;
-  fields.robotName = robotName;
+  fields.robotName = m.robotName;
   fields.robotAddress = settings_.address;
   fields.robotDomain = settings_.domain;
-  fields.requesterName = h.fromUserName;
-  fields.requesterAddress = origin;
-  fields.subject = h.subject;
+  fields.requesterName = m.header.fromUserName;
+  fields.requesterAddress = m.origin;
+  fields.subject = m.header.subject;
   LocalTime now = RobotNow();
   fields.dateTime = FormatDateTime(now.year, now.month, now.day, now.hour, now.minute, now.second);
-  fields.requestNumber = entry.number;
-  fields.requestMsgid = kludges.msgid;
+  fields.requestNumber = m.number;
+  fields.requestMsgid = m.kludges.msgid;
   fields.pid = kRobotVersion;
-  fields.charset = settings_.charset;
-
+  // The request's own charset describes the subject and lines the reply quotes.
+  fields.charset = settings_.charset.empty() ? m.kludges.chrs : settings_.charset;
   std::vector<std::string> parts = SplitIntoParts(body, settings_.replySize, kMaxParts);
-  PendingReply reply;
-  reply.path = path;
-  reply.who = who;
-  reply.identity = whole.identity;
-  reply.attribute = h.attribute;
+  std::vector<std::string> files;
   for (size_t i = 0; i < parts.size(); ++i) {
-    reply.parts.push_back(FormatReplyMessage(fields, parts[i], i + 1, parts.size(), NextSerial()));
-    pendingBytes_ += reply.parts.back().size();
+    files.push_back(FormatReplyMessage(fields, parts[i], i + 1, parts.size(), NextSerial()));
   }
-  reply.summary = requests.requests.empty()
-                      ? std::string("no request, sent the help")
-                      : Plural(requests.requests.size(), "request", "requests");
-  if (requests.notAnswered > 0) {
-    reply.summary += " (" + std::to_string(requests.notAnswered) + " over the limit)";
-  }
-  reply.summary += parts.size() == 1 ? ", reply" : ", replies";
-  pending_.push_back(std::move(reply));
-  ++answeredFrom_[origin];
-  if (pending_.size() >= kGroupSize || pendingBytes_ >= kGroupBytes) Flush();
+  return files;
 }
 
-void RobotRun::FailPending(PendingReply& reply, const std::string& why) {
-  if (reply.failure.empty()) reply.failure = why;
-  for (const std::string& temp : reply.temps) RobotRemoveFile(folder_ + temp);
-  reply.temps.clear();
+void RobotRun::Answer(const Message& m) {
+  std::string body;
+  std::string why;
+  if (!Compose(m, &body, &why)) return Fail(m.who, "not answered, tried again next run: " + why);
+  PendingReply reply;
+  reply.path = m.path;
+  reply.who = m.who;
+  reply.identity = m.file.identity;
+  reply.attribute = m.header.attribute;
+  reply.parts = ReplyFiles(m, body);
+  const RequestList& r = m.requests;
+  reply.summary = r.requests.empty() ? std::string("no request, sent the help")
+                                     : Plural(r.requests.size(), "request", "requests");
+  if (r.notAnswered > 0) reply.summary += " (" + std::to_string(r.notAnswered) + " over the limit)";
+  reply.summary += reply.parts.size() == 1 ? ", reply" : ", replies";
+  if (r.requests.empty()) {
+    reply.helpTo = m.origin;
+    helpGiven_.insert(m.origin);
+  }
+  writer_.Add(std::move(reply));
+  ++answeredFrom_[m.origin];
 }
 
-void RobotRun::Flush() {
-  if (pending_.empty()) return;
-  // 1. Every part in full under a temporary name, 2. on disk before any of them is named.
-  for (PendingReply& reply : pending_) {
-    if (!reply.logOnly.empty()) continue;
-    for (const std::string& bytes : reply.parts) {
-      std::string temp = tempBase_ + std::to_string(++tempCount_) + kTempSuffix;
-      if (int error = RobotWriteNewFile(folder_, temp, bytes); error != 0) {
-        FailPending(reply, "cannot write the reply: " + ErrorText(error));
-        break;
-      }
-      reply.temps.push_back(temp);
-    }
-  }
-  int flushed = RobotFlushFolder(folder_);
-  // 3. Each its number, never replacing a file, 4. the names on disk before any mark.
-  for (PendingReply& reply : pending_) {
-    if (!reply.logOnly.empty()) continue;
-    if (flushed != 0) FailPending(reply, "cannot flush the reply to disk: " + ErrorText(flushed));
-    if (!reply.failure.empty()) continue;
-    for (size_t i = 0; i < reply.temps.size(); ++i) {
-      uint32_t number = 0;
-      if (int error = RobotNameMessage(folder_, reply.temps[i], nextNumber_, &number); error != 0) {
-        reply.temps.erase(reply.temps.begin(), reply.temps.begin() + static_cast<long>(i) + 1);
-        FailPending(reply, "cannot name the reply: " + ErrorText(error));
-        break;
-      }
-      nextNumber_ = number + 1;
-      reply.written += ' ';
-      reply.written += std::to_string(number);
-      reply.written += ".msg";
-      ++replies_;
-    }
-    if (reply.failure.empty()) reply.temps.clear();
-  }
-  char note[16];
-  snprintf(note, sizeof note, "%08x\n", serial_);
-  RobotWriteLockNote(lock_, note);
-  flushed = RobotFlushFolder(folder_);
-  // 5. Only now the requests are marked, 6. and the marks flushed.
-  for (PendingReply& reply : pending_) {
-    if (!reply.logOnly.empty() || !reply.failure.empty()) continue;
-    if (flushed != 0) {
-      reply.failure = "cannot flush the reply to disk: " + ErrorText(flushed);
-      continue;
-    }
-    int error = RobotMarkMessage(reply.path, reply.identity, reply.attribute,
-                                 reply.attribute | kReceived);
-    if (error != 0) reply.failure = "cannot be marked Received: " + ErrorText(error);
-  }
-  if (flushed == 0) flushed = RobotFlushFolder(folder_);
-  for (PendingReply& reply : pending_) {
-    if (!reply.logOnly.empty()) {
-      Log(reply.logOnly);
-      continue;
-    }
-    if (reply.failure.empty() && flushed != 0) {
-      reply.failure = "the mark cannot be flushed to disk: " + ErrorText(flushed);
-    }
-    if (reply.failure.empty()) {
-      Log(reply.who + ": " + reply.summary + reply.written);
-      ++answered_;
-    } else {
-      std::string done = reply.written.empty() ? "" : " (written:" + reply.written + ")";
-      Log(reply.who + ": not answered, tried again next run: " + reply.failure + done);
-      failed_ = true;
-      ++failures_;
-    }
-  }
-  pending_.clear();
-  pendingBytes_ = 0;
+void RobotRun::Handle(const MessageEntry& entry) {
+  Message m;
+  if (!Read(entry, m) || !Decide(m)) return;
+  Answer(m);
+  if (writer_.Due()) writer_.Close();
 }
+
+void RobotRun::Stop(int signal) { stopSignal_ = signal; }
 
 void RobotRun::Close() {
-  Flush();
+  writer_.Close();
   if (marked_ && RobotFlushFolder(folder_) != 0) failed_ = true;
+  if (opened_ && writer_.SaveNote() != 0) failed_ = true;
+  const WriterCounts& c = writer_.counts();
+  if (c.failures > 0) failed_ = true;
   if (opened_) {
     Log(folder_ + ": " + Plural(scanned_, "message", "messages") + " scanned, " +
-        std::to_string(answered_) + " answered with " + Plural(replies_, "reply", "replies") +
+        std::to_string(c.answered) + " answered with " + Plural(c.replies, "reply", "replies") +
         ", " + std::to_string(skipped_) + " skipped, " + std::to_string(waiting_) +
-        " waiting, " + std::to_string(failures_) + " failed");
+        " waiting, " + std::to_string(failures_ + c.failures) + " failed");
+  }
+  if (stopSignal_ != 0) {
+    Log("stopped by signal " + std::to_string(stopSignal_) + " (" + strsignal(stopSignal_) +
+        ") before the scan was complete; the rest waits for the next run");
+    failed_ = true;
   }
   if (!private_.empty()) RobotRemoveFolder(private_);
   private_.clear();

@@ -71,11 +71,12 @@ std::vector<std::string_view> SpaceWords(std::string_view text) {
   return words;
 }
 
-// The value after a kludge's key when the line (without its ^A) starts with it.
+// The value after a kludge's key when the line (without its ^A) starts with it. A key that ends
+// with its colon needs no blank after it ("MSGID:2:5020/1 1234abcd" is written too).
 std::optional<std::string_view> KludgeValue(std::string_view line, std::string_view key) {
   if (line.substr(0, key.size()) != key) return std::nullopt;
   std::string_view rest = line.substr(key.size());
-  if (!rest.empty() && !IsSpace(rest[0])) return std::nullopt;
+  if (!rest.empty() && !IsSpace(rest[0]) && key.back() != ':') return std::nullopt;
   return TrimSpaces(rest);
 }
 
@@ -121,7 +122,7 @@ HeaderResult ParseHeader(std::string_view bytes) {
   h.destPoint = Word(bytes, 180);
   h.origPoint = Word(bytes, 182);
   h.replyTo = Word(bytes, 184);
-  h.attribute = Word(bytes, 186);
+  h.attribute = Word(bytes, kAttributeOffset);
   h.nextReply = Word(bytes, 188);
   return result;
 }
@@ -143,7 +144,7 @@ std::string FormatHeader(const MessageHeader& h) {
   PutWord(bytes, 180, h.destPoint);
   PutWord(bytes, 182, h.origPoint);
   PutWord(bytes, 184, h.replyTo);
-  PutWord(bytes, 186, h.attribute);
+  PutWord(bytes, kAttributeOffset, h.attribute);
   PutWord(bytes, 188, h.nextReply);
   return bytes;
 }
@@ -238,6 +239,8 @@ Kludges ReadKludges(std::string_view text) {
       k.msgid = std::string(*v);
     } else if (std::optional<std::string_view> v = KludgeValue(line, "REPLY:")) {
       k.reply = std::string(*v);
+    } else if (std::optional<std::string_view> v = KludgeValue(line, "CHRS:")) {
+      k.chrs = std::string(*v);
     }
   }
   return k;

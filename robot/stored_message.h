@@ -97,6 +97,7 @@ struct Kludges {
   std::optional<uint16_t> toPoint;     // ^ATOPT
   std::string msgid;                   // the value of ^AMSGID:, empty when there is none
   std::string reply;                   // the value of ^AREPLY:
+  std::string chrs;                    // the value of ^ACHRS: ("CP866 2"), empty when none
 };
 Kludges ReadKludges(std::string_view text);
 

@@ -139,6 +139,40 @@ TEST(RobotAnswers, TheReplyGoesBackToTheRequesterWithItsKludges) {
   EXPECT_EQ(msgid.rfind("MSGID: 2:5020/2@fidonet ", 0), 0u) << msgid;
 }
 
+TEST(RobotAnswers, TheRequestsMsgidWithoutABlankAndItsCharsetAreKept) {
+  const struct {
+    const char* what;
+    std::vector<std::string> settings;
+    const char* chrs;
+  } cases[] = {
+      {"no CHARSET: the request's", {}, "CHRS: CP866 2"},
+      {"CHARSET set: the setting's", {"CHARSET LATIN-1 2"}, "CHRS: LATIN-1 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RobotBox box;
+    box.WriteControl(c.settings);
+    MsgFields fields;
+    fields.subject = "\x8f\xe0\xa8\xa2\xa5\xe2";  // CP866 text
+    fields.text = "\x01" "INTL 2:5020/2 2:5020/1\r\x01" "MSGID:2:5020/1 0000abcd\r\x01"
+                  "CHRS: CP866 2\rF\r";
+    box.Message(2, fields);
+    RobotResult r = box.Run();
+    EXPECT_EQ(r.exitCode, 0) << r.log;
+    Msg reply = ReadMsg(box.Mail(3));
+    EXPECT_EQ(Kludge(reply, "REPLY: "), "REPLY: 2:5020/1 0000abcd");
+    EXPECT_EQ(Kludge(reply, "CHRS: "), c.chrs);
+  }
+  // Without either, no CHRS at all.
+  RobotBox box;
+  box.WriteControl();
+  MsgFields plain;
+  plain.text = NetmailText("2:5020/1", "2:5020/2", {"F"});
+  box.Message(2, plain);
+  box.Run();
+  EXPECT_EQ(Kludge(ReadMsg(box.Mail(3)), "CHRS"), "");
+}
+
 TEST(RobotAnswers, TheRequestIsMarkedReceivedInPlaceAndASecondRunAnswersNothing) {
   RobotBox box;
   box.WriteControl();

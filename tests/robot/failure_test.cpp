@@ -65,15 +65,16 @@ TEST(RobotFailure, AQuorinThatFailsLeavesTheRequestForTheNextRun) {
 }
 
 TEST(RobotFailure, AQuorinThatHangsIsKilledAtTheTimeLimit) {
-  RobotBox box(QUORIN_ROBOT_IMPATIENT_BINARY);  // one second instead of thirty
+  RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
+  box.SetEnv("QUORIN_COMPANION_FAULT", "spawn:1:leap");  // the clock runs a day ahead
   box.WriteControl();
   WriteStandIn(box, "hanging", "#!/bin/sh\nexec sleep 60\n");
   box.Message(2, Request());
   std::string before = box.Mail(2);
   RobotResult r = box.Run({"--quorin", box.Path("hanging")});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(CountLines(r.log, "not answered, tried again next run: quorin S did not end within 1 "
-                              "second and was stopped"),
+  EXPECT_EQ(CountLines(r.log, "not answered, tried again next run: quorin S did not end within 30 "
+                              "seconds and was stopped"),
             1)
       << r.log;
   EXPECT_EQ(box.Mail(2), before);

@@ -2,7 +2,11 @@
 // mark in 1.msg), no file ever replaced, and what a crash left behind.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -96,13 +100,68 @@ TEST(RobotFolder, WhatACrashLeftUnderATemporaryNameIsRemovedAndNothingElse) {
   RobotBox box;
   box.WriteControl();
   box.Write("mail/.quorin-robot.999.3.tmp", "half a reply");
+  // Its names as FAT's 8.3 names show them, in upper case, and as written.
+  box.Write("mail/QR000017.TMP", "half a reply");
+  box.Write("mail/qr000018.tmp", "half a reply");
+  box.Write("mail/qr12.tmp", "not ours");
+  box.Write("mail/qrabcdef.tmp", "not ours");
   box.Write("mail/notes.txt", "the sysop's");
   box.Write("mail/.quorin-robot.notes", "not ours either");
   box.Message(2, Request());
   RobotResult r = box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(box.MailNames(), (Names{".quorin-robot.notes", "2.msg", "3.msg", "notes.txt",
+                                    "qr12.tmp", "qrabcdef.tmp", "quorin-robot.lock"}));
+}
+
+TEST(RobotFolder, ThePrivateFoldersOfDeadRunsAreRemoved) {
+  RobotBox box;
+  box.WriteControl();
+  // A process id that is surely gone: a child that ended.
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  std::string dead = "quorin-robot." + std::to_string(gone) + ".Ab12Cd";
+  std::string alive = "quorin-robot." + std::to_string(getpid()) + ".Ef34Gh";
+  for (const std::string& folder : {dead, alive, std::string("quorin-robot.notes")}) {
+    std::filesystem::create_directory(box.Path(folder));
+    box.Write(folder + "/answer", "left");
+  }
+  box.Message(2, Request());
+  RobotResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_FALSE(box.Exists(dead));
+  EXPECT_TRUE(box.Exists(alive + "/answer"));
+  EXPECT_TRUE(box.Exists("quorin-robot.notes/answer"));
+}
+
+TEST(RobotFolder, AStrayHighestNumberLeavesTheFreeNumbersBelowIt) {
+  RobotBox box;
+  box.WriteControl();
+  MsgFields stray = Request(5);
+  stray.to = "Sysop";
+  box.Message(4294967294u, stray);  // the highest a message may have
+  box.Message(2, Request());
+  box.Message(3, Request(3));
+  RobotResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(ReadMsg(box.Mail(4)).destNode, 1);
+  EXPECT_EQ(ReadMsg(box.Mail(5)).destNode, 3);
+  EXPECT_EQ(box.MailNames(), (Names{"2.msg", "3.msg", "4.msg", "4294967294.msg", "5.msg",
                                     "quorin-robot.lock"}));
+}
+
+TEST(RobotFolder, OneRequestUnderTwoNamesIsAnsweredOnce) {
+  RobotBox box;
+  box.WriteControl();
+  box.Message(2, Request());
+  ASSERT_EQ(link(box.Path("mail/2.msg").c_str(), box.Path("mail/3.msg").c_str()), 0);
+  RobotResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(CountLines(r.log, "3.msg: skipped: the same file as 2.msg, under a second name"), 1)
+      << r.log;
+  EXPECT_EQ(box.MailNames(), (Names{"2.msg", "3.msg", "4.msg", "quorin-robot.lock"}));
+  EXPECT_EQ(ReadMsg(box.Mail(3)).attribute & 0x0004, 0x0004);
 }
 
 TEST(RobotFolder, AMissingFolderIsAnErrorOfTheSettings) {

@@ -1,5 +1,6 @@
 // No mail loops: mail from the robot's own names or in reply to its own messages is marked
-// and never answered, and one address gets at most ten answers a run.
+// and never answered, one address gets at most ten answers a run, and the help text at most
+// once a day for messages without a request line (an auto-responder's "I am away" gets it once).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -82,6 +83,76 @@ TEST(RobotLoops, TenMessagesFromOneAddressAreAnsweredInARunTheRestWait) {
   for (int i = 0; i < 20; ++i) {
     EXPECT_TRUE(ReadMsg(box.Mail(static_cast<uint32_t>(i + 2))).attribute & 0x0004) << i;
   }
+}
+
+// A message that asks nothing, as an auto-responder's "I am away".
+MsgFields Away(const std::string& subject) {
+  MsgFields fields;
+  fields.from = "Away Robot";
+  fields.subject = subject;
+  fields.text = NetmailText("2:5020/1", "2:5020/2", {"I am away until Monday."});
+  return fields;
+}
+
+TEST(RobotLoops, AReSubjectWithoutARequestLineIsAReplyNotAQuestion) {
+  RobotBox box;
+  box.WriteControl();
+  box.Message(2, Away("Re: Questions"));
+  box.Message(3, Away("  RE: Re: Questions"));
+  MsgFields asks = Away("Re: Questions");
+  asks.text = NetmailText("2:5020/1", "2:5020/2", {"S general hours"});
+  box.Message(4, asks);
+  RobotResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  for (const char* n : {"2.msg", "3.msg"}) {
+    EXPECT_EQ(CountLines(r.log, std::string(n) + ": Away Robot at 2:5020/1: not answered, marked "
+                                    "Received: it is a reply (its subject begins with Re:) and "
+                                    "holds no request line"),
+              1)
+        << r.log;
+  }
+  // A reply that asks is answered; only it.
+  EXPECT_EQ(CountLines(r.log, "4.msg: Away Robot at 2:5020/1: 1 request, reply 5.msg"), 1) << r.log;
+  EXPECT_FALSE(box.Exists("mail/6.msg"));
+  for (uint32_t n : {2u, 3u, 4u}) EXPECT_EQ(ReadMsg(box.Mail(n)).attribute & 0x0004, 0x0004);
+}
+
+TEST(RobotLoops, AnOriginGetsTheHelpTextOnceADay) {
+  RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
+  box.WriteControl();
+  box.Message(2, Away("I am away"));
+  box.Message(3, Away("I am still away"));
+  RobotResult first = box.Run();
+  EXPECT_EQ(first.exitCode, 0) << first.log;
+  EXPECT_EQ(CountLines(first.log, "2.msg: Away Robot at 2:5020/1: no request, sent the help, reply "
+                                  "4.msg"),
+            1)
+      << first.log;
+  const std::string again = ": Away Robot at 2:5020/1: not answered, marked Received: it holds "
+                            "no request line, and this address was sent the help text less than "
+                            "a day ago";
+  EXPECT_EQ(CountLines(first.log, "3.msg" + again), 1) << first.log;
+
+  // The next run remembers it, from the lock file's note; another origin is not concerned.
+  box.Message(5, Away("Away again"));
+  MsgFields other = Away("Hello");
+  other.text = NetmailText("2:5020/7", "2:5020/2", {"Hello"});
+  box.Message(6, other);
+  RobotResult second = box.Run();
+  EXPECT_EQ(CountLines(second.log, "5.msg" + again), 1) << second.log;
+  EXPECT_EQ(CountLines(second.log, "6.msg: Away Robot at 2:5020/7: no request, sent the help, reply "
+                                   "7.msg"),
+            1)
+      << second.log;
+
+  // A day and an hour later, the help text goes out again.
+  box.Message(8, Away("Back soon"));
+  box.SetEnv("QUORIN_COMPANION_FAULT", "now:1:leap");
+  RobotResult later = box.Run();
+  EXPECT_EQ(CountLines(later.log, "8.msg: Away Robot at 2:5020/1: no request, sent the help, reply "
+                                  "9.msg"),
+            1)
+      << later.log;
 }
 
 }  // namespace

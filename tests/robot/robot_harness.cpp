@@ -172,6 +172,7 @@ pid_t RobotBox::Start(const std::vector<std::string>& args) const {
     if (o < 0 || e < 0 || chdir(folder().c_str()) != 0) _exit(126);
     // The robot's private folder goes with the sandbox, also after a run that was killed.
     setenv("TMPDIR", folder().c_str(), 1);
+    for (const auto& [name, value] : env_) setenv(name.c_str(), value.c_str(), 1);
     dup2(o, 1);
     dup2(e, 2);
     execv(program.c_str(), argv.data());

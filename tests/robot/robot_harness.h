@@ -74,6 +74,10 @@ class RobotBox {
   // The names in mail/, sorted.
   std::vector<std::string> MailNames() const;
 
+  // An environment variable for the runs from now on (QUORIN_COMPANION_FAULT for the faulty
+  // build).
+  void SetEnv(const std::string& name, const std::string& value) { env_.emplace_back(name, value); }
+
   RobotResult Run(const std::vector<std::string>& args = {}) const;
   // Starts a run and returns at once; Finish waits for it (at most 60 s).
   pid_t Start(const std::vector<std::string>& args = {}) const;
@@ -86,6 +90,7 @@ class RobotBox {
 
  private:
   Sandbox box_;  // the folder and its copy of quorin
+  std::vector<std::pair<std::string, std::string>> env_;
 };
 
 // Lines of a log, and how many of them contain `text`.

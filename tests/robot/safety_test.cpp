@@ -50,7 +50,8 @@ int Marked(const RobotBox& box, int count) {
 }
 
 TEST(RobotSafety, ACrashBetweenTheRepliesAndTheMarksGivesOneDuplicateAtMost) {
-  RobotBox crashing(QUORIN_ROBOT_CRASHING_BINARY);
+  RobotBox crashing(QUORIN_ROBOT_FAULTY_BINARY);
+  crashing.SetEnv("QUORIN_COMPANION_FAULT", "pwrite:1:kill@.msg");  // right before the first mark
   crashing.WriteControl();
   WriteRequests(crashing, 3);
   RobotResult crashed = crashing.Run();
@@ -62,6 +63,7 @@ TEST(RobotSafety, ACrashBetweenTheRepliesAndTheMarksGivesOneDuplicateAtMost) {
   // The real robot in the same folder: answers again, once, without replacing the replies.
   std::filesystem::copy_file(QUORIN_ROBOT_BINARY, crashing.Path("quorin-robot"),
                              std::filesystem::copy_options::overwrite_existing);
+  crashing.SetEnv("QUORIN_COMPANION_FAULT", "");
   std::map<std::string, std::string> before;
   for (const std::string& name : crashing.MailNames()) before[name] = crashing.Read("mail/" + name);
   RobotResult second = crashing.Run();

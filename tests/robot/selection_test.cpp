@@ -43,9 +43,6 @@ TEST(RobotSelection, MessagesThatAreNoNewRequestsForThisRobotAreLeftAlone) {
   MsgFields received = Request();
   received.attribute |= 0x0004;
   cases.push_back({"Received", received});
-  MsgFields local = Request();
-  local.attribute = 0x0101;
-  cases.push_back({"Local (written here)", local});
 
   for (const Case& c : cases) {
     RobotBox box;
@@ -58,6 +55,27 @@ TEST(RobotSelection, MessagesThatAreNoNewRequestsForThisRobotAreLeftAlone) {
     EXPECT_EQ(box.Mail(2), before) << c.what;
     EXPECT_EQ(CountLines(r.log, "2.msg"), 0) << c.what << "\n" << r.log;
   }
+}
+
+// The sysop's own test, written on this node, would never reach the robot by the tosser: it is
+// left alone, and the log says why it had no answer.
+TEST(RobotSelection, ALocalMessageToTheRobotIsLoggedAndLeftAlone) {
+  RobotBox box;
+  box.WriteControl();
+  MsgFields local = Request();
+  local.attribute = 0x0101;  // Private, Local
+  box.Message(2, local);
+  std::string before = box.Mail(2);
+  for (int run = 0; run < 2; ++run) {
+    RobotResult r = box.Run();
+    EXPECT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_EQ(CountLines(r.log, "2.msg: Ann User at 2:5020/1: not answered: written on this "
+                                "system; send it from another node"),
+              1)
+        << r.log;
+  }
+  EXPECT_EQ(box.MailNames(), (std::vector<std::string>{"2.msg", "quorin-robot.lock"}));
+  EXPECT_EQ(box.Mail(2), before);
 }
 
 // What quorin-check warns of: a ";" after a robot name is part of the name.

@@ -1,0 +1,304 @@
+// ReplyWriter: a group of replies from memory to named, checked files and marked requests.
+#include "robot/reply_writer.h"
+
+#include <cstdio>
+
+#include "companion/log_line.h"
+#include "robot/command_line.h"
+#include "robot/mail_folder.h"
+#include "robot/stored_message.h"
+
+namespace {
+
+// Names for the temporary files that stay as they are on FAT's 8.3 names.
+std::string TempName(size_t count) {
+  char name[kMaxTempName + 1];
+  snprintf(name, sizeof name, "%s%06zu%s", kTempStem, count % 1000000, kTempExtension);
+  return name;
+}
+
+// Temporary names tried for one part before the write counts as failed.
+constexpr int kTempTries = 100;
+
+}  // namespace
+
+ReplyWriter::ReplyWriter(const std::string& folder, const std::string& busyFile,
+                         unsigned replyMode, RobotLock& lock, RobotNote& note)
+    : folder_(folder), busyFile_(busyFile), replyMode_(replyMode), lock_(lock), note_(note) {}
+
+ReplyWriter::~ReplyWriter() { ReleaseBusyFile(); }
+
+void ReplyWriter::SetNumbers(uint32_t first, uint32_t floor) {
+  next_ = first;
+  floor_ = floor;
+}
+
+void ReplyWriter::Log(const std::string& line) const { WriteLogLine(kRobotProgram, line); }
+
+void ReplyWriter::Add(PendingReply pending) {
+  if (replies_.empty()) openedAt_ = RobotClockMs();
+  Reply reply;
+  for (std::string& bytes : pending.parts) {
+    bytes_ += bytes.size();
+    reply.parts.push_back(Part{std::move(bytes), "", {}, 0, false});
+  }
+  pending.parts.clear();
+  reply.pending = std::move(pending);
+  queue_.push_back(Entry{"", replies_.size()});
+  replies_.push_back(std::move(reply));
+}
+
+void ReplyWriter::Note(const std::string& line) {
+  if (queue_.empty()) {
+    Log(line);
+    return;
+  }
+  queue_.push_back(Entry{line, 0});
+}
+
+bool ReplyWriter::Due() const {
+  return replies_.size() >= kGroupSize || bytes_ >= kGroupBytes ||
+         (!replies_.empty() && RobotClockMs() - openedAt_ >= kGroupMilliseconds);
+}
+
+void ReplyWriter::Fail(Reply& reply, const std::string& why) {
+  if (reply.failure.empty()) reply.failure = why;
+  for (Part& part : reply.parts) {
+    if (!part.temp.empty()) RobotRemoveFile(folder_ + part.temp);
+    part.temp.clear();
+  }
+}
+
+void ReplyWriter::FailAll(const std::string& why) {
+  for (Reply& reply : replies_) {
+    if (reply.failure.empty()) Fail(reply, why);
+  }
+}
+
+void ReplyWriter::WriteParts(Reply& reply) {
+  for (Part& part : reply.parts) {
+    if (part.named || !part.temp.empty()) continue;
+    int error = EEXIST;
+    for (int tries = 0; error == EEXIST && tries < kTempTries; ++tries) {
+      part.temp = TempName(++tempCount_);
+      error = RobotWriteNewFile(folder_, part.temp, part.bytes, replyMode_, &part.identity);
+    }
+    if (error != 0) {
+      part.temp.clear();
+      return Fail(reply, "cannot write the reply: " + ErrorText(error));
+    }
+  }
+}
+
+bool ReplyWriter::SaveSerial() {
+  // Before any reply carrying one of them has a name: a crash must never give a serial twice.
+  std::string text = FormatRobotNote(note_, RobotNow().seconds);
+  if (int error = RobotWriteLockNote(lock_, text); error != 0) {
+    FailAll("cannot save the MSGID serial in the lock file: " + ErrorText(error));
+    return false;
+  }
+  noteChanged_ = false;
+  return true;
+}
+
+bool ReplyWriter::TakeBusyFile() {
+  if (busyFile_.empty()) return true;
+  int64_t started = RobotClockMs();
+  bool told = false;
+  for (;;) {
+    int holder = 0;
+    int error = RobotCreateBusyFile(busyFile_, &holder);
+    if (error == 0) {
+      holdsBusyFile_ = true;
+      return true;
+    }
+    if (error == EEXIST && holder > 0 &&
+        (holder == RobotProcessId() || RobotProcessIsGone(holder))) {
+      // The tosser would wait on it for ever.
+      Note("removed the tosser's busy file " + busyFile_ + " left by process " +
+           std::to_string(holder) + ", which is gone");
+      RobotRemoveFile(busyFile_);
+      continue;
+    }
+    if (error != EEXIST) {
+      FailAll("cannot create the tosser's busy file " + busyFile_ + ": " + ErrorText(error));
+      return false;
+    }
+    if (RobotClockMs() - started >= kBusyWaitMilliseconds) {
+      FailAll("the tosser's busy file " + busyFile_ + " was still there after " +
+              std::to_string(kBusyWaitMilliseconds / 1000) + " seconds");
+      return false;
+    }
+    if (!told) Log("waiting while the tosser's busy file " + busyFile_ + " exists");
+    told = true;
+    RobotPause(kBusyLookMilliseconds);
+  }
+}
+
+void ReplyWriter::ReleaseBusyFile() {
+  if (!holdsBusyFile_) return;
+  holdsBusyFile_ = false;
+  RobotRemoveFile(busyFile_);
+}
+
+void ReplyWriter::NameParts(Reply& reply) {
+  for (Part& part : reply.parts) {
+    if (part.named || part.temp.empty()) continue;
+    uint32_t number = 0;
+    int error = RobotNameMessage(folder_, part.temp, next_, kMaxMessageNumber, &number, &way_);
+    if (error == ENOSPC && next_ > floor_ + 1) {
+      // A stray high number took the top: the free ones below it serve.
+      error = RobotNameMessage(folder_, part.temp, floor_ + 1, kMaxMessageNumber, &number, &way_);
+    }
+    if (error != 0 && way_ == NamingWay::kNone) {
+      return Fail(reply, "cannot name the reply: the file system of " + folder_ +
+                             " has neither hard links nor a rename that never replaces a file (" +
+                             ErrorText(error) + ")");
+    }
+    if (error != 0) return Fail(reply, "cannot name the reply: " + ErrorText(error));
+    part.temp.clear();
+    if (way_ == NamingWay::kRename && !toldWay_) {
+      toldWay_ = true;
+      Note(folder_ + " has no hard links: replies are named by a rename that never replaces a file");
+    }
+    part.named = true;
+    part.number = number;
+    next_ = number + 1;
+  }
+}
+
+void ReplyWriter::CheckParts(Reply& reply) {
+  // The tosser may have picked the same number and written over the reply in place.
+  for (Part& part : reply.parts) {
+    if (!part.named) continue;
+    std::string path = folder_ + std::to_string(part.number) + ".msg";
+    if (RobotFileHolds(path, part.identity, part.bytes)) continue;
+    reply.lost.push_back(part.number);
+    part.named = false;
+    part.number = 0;
+  }
+}
+
+void ReplyWriter::TakeToDisk() {
+  for (int writing = 0; writing < kMostWritings; ++writing) {
+    bool any = false;
+    for (Reply& reply : replies_) {
+      if (!reply.failure.empty()) continue;
+      WriteParts(reply);
+      for (const Part& part : reply.parts) any = any || !part.temp.empty();
+    }
+    if (!any) break;
+    if (writing == 0 && !SaveSerial()) return;
+    if (int error = RobotFlushFolder(folder_); error != 0) {
+      return FailAll("cannot flush the reply to disk: " + ErrorText(error));
+    }
+    if (writing == 0 && !TakeBusyFile()) return;
+    for (Reply& reply : replies_) {
+      if (reply.failure.empty()) NameParts(reply);
+    }
+    if (int error = RobotFlushFolder(folder_); error != 0) {
+      return FailAll("cannot flush the reply's name to disk: " + ErrorText(error));
+    }
+    for (Reply& reply : replies_) {
+      if (reply.failure.empty()) CheckParts(reply);
+    }
+  }
+  for (Reply& reply : replies_) {
+    bool whole = true;
+    for (const Part& part : reply.parts) whole = whole && part.named;
+    if (reply.failure.empty() && !whole) {
+      Fail(reply, "another program wrote over the reply each of " +
+                      std::to_string(kMostWritings) + " times it was named");
+    }
+  }
+  MarkRequests();
+}
+
+void ReplyWriter::MarkRequests() {
+  bool marked = false;
+  for (Reply& reply : replies_) {
+    if (!reply.failure.empty()) continue;
+    const PendingReply& p = reply.pending;
+    int error = RobotMarkMessage(p.path, p.identity, kAttributeOffset, p.attribute,
+                                 p.attribute | kReceived);
+    if (error != 0) {
+      reply.markFailure = "cannot be marked Received: " + ErrorText(error);
+    } else {
+      reply.marked = true;
+      marked = true;
+    }
+  }
+  if (!marked) return;
+  if (int error = RobotFlushFolder(folder_); error != 0) {
+    for (Reply& reply : replies_) {
+      if (reply.marked) reply.markFailure = "cannot flush the mark to disk: " + ErrorText(error);
+    }
+  }
+}
+
+std::string ReplyWriter::Written(const Reply& reply) const {
+  std::string written;
+  for (const Part& part : reply.parts) {
+    if (part.named) written += " " + std::to_string(part.number) + ".msg";
+  }
+  for (uint32_t lost : reply.lost) {
+    written += " (" + std::to_string(lost) + ".msg was written over by another program)";
+  }
+  return written;
+}
+
+void ReplyWriter::ReportReply(const Reply& reply) {
+  const PendingReply& p = reply.pending;
+  std::string written = Written(reply);
+  bool named = false;
+  for (const Part& part : reply.parts) {
+    counts_.replies += part.named ? 1 : 0;
+    named = named || part.named;
+  }
+  if (reply.marked && reply.markFailure.empty()) {
+    ++counts_.answered;
+    Log(p.who + ": " + p.summary + written);
+  } else if (reply.marked) {
+    ++counts_.failures;
+    Log(p.who + ": answered and marked, but the mark may be lost and the request answered again: " +
+        reply.markFailure + " (written:" + written + ")");
+  } else if (named) {
+    ++counts_.failures;
+    std::string why = reply.failure.empty() ? reply.markFailure : reply.failure;
+    Log(p.who + ": answered but not marked, answered again next run: " + why + " (written:" +
+        written + ")");
+  } else {
+    ++counts_.failures;
+    Log(p.who + ": not answered, tried again next run: " + reply.failure);
+  }
+  if (named && p.helpTo) {
+    note_.helpSent[*p.helpTo] = RobotNow().seconds;
+    noteChanged_ = true;
+  }
+}
+
+void ReplyWriter::Report() {
+  for (const Entry& entry : queue_) {
+    if (entry.note.empty()) {
+      ReportReply(replies_[entry.reply]);
+    } else {
+      Log(entry.note);
+    }
+  }
+}
+
+void ReplyWriter::Close() {
+  if (!replies_.empty()) TakeToDisk();
+  ReleaseBusyFile();
+  Report();
+  replies_.clear();
+  queue_.clear();
+  bytes_ = 0;
+}
+
+int ReplyWriter::SaveNote() {
+  if (!noteChanged_) return 0;
+  int error = RobotWriteLockNote(lock_, FormatRobotNote(note_, RobotNow().seconds));
+  if (error == 0) noteChanged_ = false;
+  return error;
+}

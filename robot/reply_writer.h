@@ -1,0 +1,122 @@
+// ReplyWriter: the replies of a group of answered requests, taken to disk in the order that
+// never loses a request: every part written and flushed under a temporary name (with the MSGID
+// serial they carry saved first), then named and flushed, each checked to be still its own
+// file, and only then each request marked Received and the marks flushed. The log lines of the
+// group keep the messages' order in a queue of their own.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "robot/robot_host.h"
+#include "robot/robot_note.h"
+
+// A group is closed at this many replies, bytes of replies or milliseconds of work, so that a
+// crash costs little and a run killed at any moment has made progress.
+inline constexpr size_t kGroupSize = 256;
+inline constexpr size_t kGroupBytes = 8 * 1024 * 1024;
+inline constexpr int64_t kGroupMilliseconds = 3000;
+// How long the robot waits for the tosser's busy file to go, and how often it looks.
+inline constexpr int64_t kBusyWaitMilliseconds = 120 * 1000;
+inline constexpr int kBusyLookMilliseconds = 100;
+// Times a reply that another program overwrote after it was named is written again.
+inline constexpr int kMostWritings = 3;
+
+// An answered request whose reply waits for its group.
+struct PendingReply {
+  std::string path;      // the request
+  std::string who;       // "2.msg: Ann User at 2:5020/1"
+  std::string summary;   // "1 request, reply"
+  FileIdentity identity;
+  uint16_t attribute = 0;
+  std::vector<std::string> parts;          // each a whole *.msg file
+  std::optional<FtnAddress> helpTo;        // the origin, when the reply is the help text
+};
+
+struct WriterCounts {
+  long answered = 0;
+  long replies = 0;
+  long failures = 0;
+};
+
+class ReplyWriter {
+ public:
+  // folder ends with "/"; busyFile is TOSSERLOCK's path, empty for none; replyMode the mode of
+  // the replies; note is the lock file's, saved through lock.
+  ReplyWriter(const std::string& folder, const std::string& busyFile, unsigned replyMode,
+              RobotLock& lock, RobotNote& note);
+  ~ReplyWriter();
+  ReplyWriter(const ReplyWriter&) = delete;
+  ReplyWriter& operator=(const ReplyWriter&) = delete;
+
+  // Replies take the first free number from `first` on; where every number up to the highest
+  // is taken, the first free one above `floor` (the tosser's high-water mark).
+  void SetNumbers(uint32_t first, uint32_t floor);
+  void Add(PendingReply reply);
+  // A log line that keeps its place behind the replies before it.
+  void Note(const std::string& line);
+  // Whether the group is full or has been open long enough.
+  bool Due() const;
+  // Takes the group's replies to disk and logs what was done with each request.
+  void Close();
+  // Saves the note (the help texts sent) when it changed since it was last saved.
+  int SaveNote();
+
+  const WriterCounts& counts() const { return counts_; }
+
+ private:
+  struct Part {
+    std::string bytes;
+    std::string temp;       // its temporary name while it has one
+    FileIdentity identity;  // of the file written
+    uint32_t number = 0;    // 0 until it is named and still its own
+    bool named = false;
+  };
+  struct Reply {
+    PendingReply pending;
+    std::vector<Part> parts;
+    std::vector<uint32_t> lost;  // numbers another program wrote over
+    std::string failure;         // why it is not answered (or, with parts named, not marked)
+    std::string markFailure;     // answered, but why it is not marked
+    bool marked = false;
+  };
+  struct Entry {
+    std::string note;   // a log line, or
+    size_t reply = 0;   // the index of a reply in replies_
+  };
+
+  void WriteParts(Reply& reply);
+  bool SaveSerial();
+  void NameParts(Reply& reply);
+  void CheckParts(Reply& reply);
+  void TakeToDisk();
+  void MarkRequests();
+  void Report();
+  void ReportReply(const Reply& reply);
+  bool TakeBusyFile();
+  void ReleaseBusyFile();
+  void Fail(Reply& reply, const std::string& why);
+  void FailAll(const std::string& why);
+  std::string Written(const Reply& reply) const;
+  void Log(const std::string& line) const;
+
+  std::string folder_;
+  std::string busyFile_;
+  bool holdsBusyFile_ = false;
+  unsigned replyMode_;
+  RobotLock& lock_;
+  RobotNote& note_;
+  bool noteChanged_ = false;
+  uint32_t next_ = 2;
+  uint32_t floor_ = 1;
+  NamingWay way_ = NamingWay::kLink;
+  bool toldWay_ = false;
+  size_t tempCount_ = 0;
+  std::vector<Reply> replies_;
+  std::vector<Entry> queue_;
+  size_t bytes_ = 0;
+  int64_t openedAt_ = 0;
+  WriterCounts counts_;
+};

@@ -9,6 +9,8 @@
 #                              with ADDRESS 2:5020/2@fidonet, MAILPATH and the settings given
 #   field_answer DIR LINE      the text a reply to LINE holds, as quorin_mail_table shows it,
 #                              from the quorin installed in DIR
+#   field_leftovers DIR        the names in a netmail folder other than messages and the
+#                              robot's lock file: what a run left, or a reply being written
 #   field_figure NAME VALUE    prints a measured figure and keeps it for the summary line
 #   field_end                  prints the checks and the figures; the script's exit code
 . "$here/../../roundtrip/fido-nodes.sh"
@@ -110,6 +112,10 @@ field_answer() {
   printf '> %s|' "$line"
   tr -d '\n' < "$answer" | tr '\r' '|' | sed 's/|$//'
   rm -f "$answer"
+}
+
+field_leftovers() {
+  ls -A "$1" | grep -v -x -E '[0-9]+\.msg|quorin-robot\.lock'
 }
 
 field_figure() {

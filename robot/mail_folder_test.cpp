@@ -125,4 +125,18 @@ TEST(FreeNumbers, AboveTheHighestAndAboveTheHighWaterMark) {
   EXPECT_EQ(FirstFreeNumber(12, 9), 13u);
 }
 
+TEST(TempNames, TheRobotsOwnInAnyCaseAndNothingElse) {
+  const struct {
+    const char* name;
+    bool ours;
+  } cases[] = {
+      {"qr000001.tmp", true},   {"QR123456.TMP", true},   {"Qr000001.Tmp", true},
+      {".quorin-robot.999.3.tmp", true},                  {"qr00001.tmp", false},
+      {"qr0000001.tmp", false}, {"qrabcdef.tmp", false},  {"xr000001.tmp", false},
+      {"qr000001.msg", false},  {"qr000001.tmpx", false}, {".quorin-robot.notes", false},
+      {"quorin-robot.lock", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsRobotTempName(c.name), c.ours) << c.name;
+}
+
 }  // namespace

@@ -206,6 +206,17 @@ TEST(Kludges, IntlPointsMsgidAndReplyAreRead) {
   EXPECT_EQ(lf.fromPoint, 5);
 }
 
+TEST(Kludges, AKeyEndingWithItsColonNeedsNoBlankAfterIt) {
+  Kludges k = ReadKludges("\x01" "MSGID:2:5020/1 2a23f200\r\x01" "REPLY:2:5020/2 0000abcd\r"
+                          "\x01" "CHRS:CP866 2\r");
+  EXPECT_EQ(k.msgid, "2:5020/1 2a23f200");
+  EXPECT_EQ(k.reply, "2:5020/2 0000abcd");
+  EXPECT_EQ(k.chrs, "CP866 2");
+  EXPECT_EQ(ReadKludges("\x01" "CHRS: IBMPC 2\r").chrs, "IBMPC 2");
+  // A key without its colon still needs the blank.
+  EXPECT_FALSE(ReadKludges("\x01" "FMPT5\r").fromPoint);
+}
+
 TEST(Kludges, LinesThatOnlyLookLikeKludgesAreNot) {
   Kludges k = ReadKludges(
       "INTL 2:1/1 2:1/2\r\x01" "INTLX 2:1/1 2:1/2\r\x01" "INTL 2:1/1\r\x01" "FMPTS 4\r"

@@ -64,6 +64,28 @@ TEST(RobotFailure, AQuorinThatFailsLeavesTheRequestForTheNextRun) {
   EXPECT_TRUE(box.Exists("mail/3.msg"));
 }
 
+TEST(RobotFailure, AQuorinKilledByASignalHasNotAnswered) {
+  // It wrote a whole answer, then died: only its own end says whether the answer is right.
+  for (const char* signal : {"KILL", "SEGV", "TERM"}) {
+    SCOPED_TRACE(signal);
+    RobotBox box;
+    box.WriteControl();
+    WriteStandIn(box, "dying",
+                 std::string("#!/bin/sh\nprintf 'An answer\\r\\n' >>\"$2\"\nkill -") + signal +
+                     " $$\n");
+    box.Message(2, Request());
+    std::string before = box.Mail(2);
+    RobotResult r = box.Run({"--quorin", box.Path("dying")});
+    EXPECT_EQ(r.exitCode, 1) << r.log;
+    EXPECT_EQ(CountLines(r.log, "2.msg: Ann User at 2:5020/1: not answered, tried again next run: "
+                                "quorin S failed, killed by signal"),
+              1)
+        << r.log;
+    EXPECT_EQ(box.Mail(2), before);
+    EXPECT_EQ(box.MailNames(), (Names{"2.msg", "quorin-robot.lock"}));
+  }
+}
+
 TEST(RobotFailure, AQuorinThatHangsIsKilledAtTheTimeLimit) {
   RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
   box.SetEnv("QUORIN_COMPANION_FAULT", "spawn:1:leap");  // the clock runs a day ahead

@@ -1,0 +1,179 @@
+// The robot beside the others who use the folder: the tosser's busy file (TOSSERLOCK), the
+// folder's owner, the operator's umask, and a stop asked for by a signal.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/robot/robot_harness.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+MsgFields Request(int node = 1) {
+  MsgFields fields;
+  fields.text = NetmailText("2:5020/" + std::to_string(node), "2:5020/2", {"S general hours"});
+  return fields;
+}
+
+bool Marked(const RobotBox& box, uint32_t number) {
+  return (ReadMsg(box.Mail(number)).attribute & 0x0004) != 0;
+}
+
+TEST(RobotNeighbours, TheBusyFileIsHeldWhileNamingAndMarkingAndRemovedAfter) {
+  // Killed right before its first mark: the busy file is there, with the robot's process id.
+  RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
+  std::string busy = box.Path("crashmail.prefs.busy");
+  box.WriteControl({"TOSSERLOCK " + busy});
+  box.Message(2, Request());
+  box.SetEnv("QUORIN_COMPANION_FAULT", "pwrite:1:kill@.msg");
+  pid_t robot = box.Start();
+  RobotResult killed = RobotBox::Finish(robot);
+  ASSERT_EQ(killed.signal, SIGKILL);
+  EXPECT_EQ(box.Read("crashmail.prefs.busy"), std::to_string(robot) + "\n");
+
+  // The next run removes what the dead one left (the tosser would wait on it for ever),
+  // answers, and leaves no busy file behind.
+  box.SetEnv("QUORIN_COMPANION_FAULT", "");
+  RobotResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(CountLines(r.log, "removed the tosser's busy file " + busy + " left by process " +
+                                  std::to_string(robot) + ", which is gone"),
+            1)
+      << r.log;
+  EXPECT_TRUE(Marked(box, 2));
+  EXPECT_FALSE(box.Exists("crashmail.prefs.busy"));
+  // The crashed run's reply 3.msg, and this run's 4.msg: one duplicate for one crash.
+  EXPECT_EQ(box.MailNames(), (Names{"2.msg", "3.msg", "4.msg", "quorin-robot.lock"}));
+}
+
+TEST(RobotNeighbours, ABusyTosserIsWaitedForABoundedTime) {
+  // A busy file without a process id is the tosser's own: the robot waits, then gives up with
+  // nothing named or marked, and leaves the tosser's file alone.
+  RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
+  std::string busy = box.Path("crashmail.prefs.busy");
+  box.WriteControl({"TOSSERLOCK " + busy});
+  box.Write("crashmail.prefs.busy", "");
+  box.Message(2, Request());
+  box.SetEnv("QUORIN_COMPANION_FAULT", "sleepms:1:leap");  // the first pause lasts a day
+  RobotResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 1) << r.log;
+  EXPECT_EQ(CountLines(r.log, "waiting while the tosser's busy file " + busy + " exists"), 1)
+      << r.log;
+  EXPECT_EQ(CountLines(r.log, "2.msg: Ann User at 2:5020/1: not answered, tried again next run: "
+                              "the tosser's busy file " +
+                                  busy + " was still there after 120 seconds"),
+            1)
+      << r.log;
+  EXPECT_EQ(box.MailNames(), (Names{"2.msg", "quorin-robot.lock"}));
+  EXPECT_FALSE(Marked(box, 2));
+  EXPECT_TRUE(box.Exists("crashmail.prefs.busy"));
+
+  // One held by a live process is waited for too (here: this test's).
+  box.Write("crashmail.prefs.busy", std::to_string(getpid()) + "\n");
+  RobotResult live = box.Run();
+  EXPECT_EQ(CountLines(live.log, "was still there after 120 seconds"), 1) << live.log;
+  EXPECT_EQ(box.Read("crashmail.prefs.busy"), std::to_string(getpid()) + "\n");
+}
+
+TEST(RobotNeighbours, ABusyFileThatCannotBeMadeNamesItself) {
+  RobotBox box;
+  std::string busy = box.Path("nothere/crashmail.prefs.busy");
+  box.WriteControl({"TOSSERLOCK " + busy});
+  box.Message(2, Request());
+  RobotResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(CountLines(r.log, "not answered, tried again next run: cannot create the tosser's "
+                              "busy file " +
+                                  busy + ": No such file or directory"),
+            1)
+      << r.log;
+  EXPECT_EQ(box.MailNames(), (Names{"2.msg", "quorin-robot.lock"}));
+}
+
+TEST(RobotNeighbours, RepliesCanBeMarkedByTheFoldersGroupWhateverTheUmask) {
+  const struct {
+    mode_t folder;
+    mode_t reply;
+  } cases[] = {{0755, 0644}, {02775, 0664}};
+  for (const auto& c : cases) {
+    RobotBox box;
+    box.WriteControl();
+    chmod(box.Path("mail").c_str(), c.folder);
+    box.Message(2, Request());
+    mode_t old = umask(077);
+    RobotResult r = box.Run();
+    umask(old);
+    EXPECT_EQ(r.exitCode, 0) << r.log;
+    struct stat info;
+    ASSERT_EQ(stat(box.Path("mail/3.msg").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.reply) << std::oct << c.folder;
+  }
+}
+
+TEST(RobotNeighbours, RunAsRootOnAnotherUsersFolderItWritesAsThatUser) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can become another user";
+  constexpr uid_t kUser = 65534;  // nobody
+  constexpr gid_t kGroup = 65534;
+  RobotBox box;
+  box.WriteControl();
+  // That user runs quorin too: it must reach the programs, the documents and a temporary folder.
+  chmod(box.folder().c_str(), 0755);
+  chmod(box.Path("quorin").c_str(), 0755);
+  chmod(box.Path("quorin.Ctl").c_str(), 0644);
+  std::filesystem::create_directory(box.Path("tmp"));
+  chmod(box.Path("tmp").c_str(), 01777);
+  box.SetEnv("TMPDIR", box.Path("tmp"));
+  box.Message(2, Request());
+  ASSERT_EQ(chown(box.Path("mail").c_str(), kUser, kGroup), 0);
+  ASSERT_EQ(chown(box.Path("mail/2.msg").c_str(), kUser, kGroup), 0);
+  RobotResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  for (const char* name : {"mail/3.msg", "mail/quorin-robot.lock"}) {
+    struct stat info;
+    ASSERT_EQ(stat(box.Path(name).c_str(), &info), 0) << name;
+    EXPECT_EQ(info.st_uid, kUser) << name;
+    EXPECT_EQ(info.st_gid, kGroup) << name;
+  }
+  EXPECT_TRUE(Marked(box, 2));
+  EXPECT_EQ(ReadMsg(box.Mail(3)).body[0], "> S general hours");
+
+  // A lock file another user left (a manual run as root, earlier) is named in the failure.
+  ASSERT_EQ(chown(box.Path("mail/quorin-robot.lock").c_str(), 0, 0), 0);
+  chmod(box.Path("mail/quorin-robot.lock").c_str(), 0644);
+  RobotResult locked = box.Run();
+  EXPECT_EQ(locked.exitCode, 1);
+  EXPECT_EQ(CountLines(locked.log, "by its lock file " + box.Path("mail/quorin-robot.lock") +
+                                       ": Permission denied"),
+            1)
+      << locked.log;
+}
+
+TEST(RobotNeighbours, SigtermEndsTheRunAtTheNextMessageWithItsSummary) {
+  RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
+  box.WriteControl();
+  for (int i = 0; i < 5; ++i) box.Message(static_cast<uint32_t>(i + 2), Request(i + 1));
+  // The signal comes while quorin answers the second request.
+  box.SetEnv("QUORIN_COMPANION_FAULT", "spawn:2:term");
+  RobotResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 1) << r.log;
+  EXPECT_EQ(CountLines(r.log, "5 messages scanned, 2 answered with 2 replies"), 1) << r.log;
+  EXPECT_EQ(CountLines(r.log, "stopped by signal 15 (Terminated) before the scan was complete"), 1)
+      << r.log;
+  EXPECT_TRUE(Marked(box, 2));
+  EXPECT_TRUE(Marked(box, 3));
+  EXPECT_FALSE(Marked(box, 4));
+  EXPECT_EQ(box.MailNames(), (Names{"2.msg", "3.msg", "4.msg", "5.msg", "6.msg", "7.msg", "8.msg",
+                                    "quorin-robot.lock"}));
+  // The next run answers the rest.
+  box.SetEnv("QUORIN_COMPANION_FAULT", "");
+  RobotResult rest = box.Run();
+  EXPECT_EQ(CountLines(rest.log, "7 messages scanned, 3 answered"), 1) << rest.log;
+}
+
+}  // namespace

@@ -1,4 +1,5 @@
-// FindList and the listing commands F and L.
+// The listing commands: the catalogue's headings (F) and one list's topics (L), and finding
+// the list asked for.
 #include "app/commands.h"
 #include "app/run_state.h"
 #include "control/catalogue.h"

@@ -35,7 +35,9 @@ int main(int argc, char** argv) {
     CloseFile(StandardOutput);
     EndRun(TransferFailed ? 1 : 0);
   }
-  ReadSettings();
+  SettingsReading settings = ReadSettings(ControlFileName(ProgramPath()));
+  if (!settings.opened) Fail("Can't open .CTL-file!");
+  if (settings.error != SettingsError::kNone) Fail(SettingsErrorMessage(settings.error));
 
   ShortText command = Argument(1);
   CommandLetter = ToUpper(command.chars[0]);

@@ -1,4 +1,4 @@
-// SendDocument, the command S.
+// The command S: one topic's document appended to the destination, or why it cannot be.
 #include "app/commands.h"
 #include "app/run_state.h"
 #include "control/catalogue.h"

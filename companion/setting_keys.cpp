@@ -1,4 +1,4 @@
-// FindRobotSettingKey, and the rule for the values of the companions' settings.
+// The companions' setting keys, found by quorin's rule for keys, and the rule for their values.
 #include "companion/setting_keys.h"
 
 #include <string>

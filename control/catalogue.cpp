@@ -1,4 +1,4 @@
-// NextListHeading and NextTopic.
+// Walking the catalogue: from one FAQ list's heading to the next, and through a list's topics.
 #include "control/catalogue.h"
 
 #include "control/settings.h"

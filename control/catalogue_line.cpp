@@ -1,5 +1,5 @@
-// ReadCatalogueLine: the one reading of a catalogue line that NextListHeading, NextTopic and the
-// checker share.
+// What a catalogue line is (heading, comment, blank, topic): the one reading that the
+// catalogue's walk and the checker share.
 #include "control/catalogue_line.h"
 
 namespace {

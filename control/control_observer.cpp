@@ -1,4 +1,4 @@
-// ReadControlLine: a line of the control file, numbered for an observer.
+// Reading the control file line by line with each line's number, for the observer.
 #include "control/control_observer.h"
 
 ShortText ReadControlLine(TextFile& file, ControlObserver* observer, ControlLine* seen) {

@@ -1,4 +1,4 @@
-// ParseNodeAddress and ParseFullNodeAddress, one reading. The domain after "@" is not converted;
+// Reading a node address, with or without its domain, in one pass. The domain after "@" is not converted;
 // it only matters through its position, and through a "." in it when the address itself has no
 // point.
 #include "control/node_address.h"

@@ -1,8 +1,6 @@
-// ReadSettings: the control file's name from the program's own path, and its settings lines.
+// The settings at the top of the control file (MAILPATH, BASEPATH, ADDRESS), read into values,
+// and the control file's name beside the program.
 #include "control/settings.h"
-
-#include "core/command_line.h"
-#include "core/run_end.h"
 
 SettingsValues Settings{ShortText{}, ShortText{}, kDefaultAddress, ShortText{}};
 TextFile ControlFile;
@@ -31,6 +29,14 @@ ShortText PathPiece(const ShortText& value) {
   return piece;
 }
 
+// The keys as the upper-cased line begins with them; a value follows one character after.
+constexpr char kAddressKey[] = "ADDRESS";
+constexpr char kMailPathKey[] = "MAILPATH";
+constexpr char kBasePathKey[] = "BASEPATH";
+constexpr int kAddressKeyLength = sizeof kAddressKey - 1;
+constexpr int kPathKeyLength = sizeof kMailPathKey - 1;
+static_assert(sizeof kBasePathKey == sizeof kMailPathKey, "both path keys are read alike");
+
 bool HasKey(const ShortText& line, const char* key) { return FindText(MakeText(key), line) == 1; }
 
 // Reads one line in the settings region into values; the line is as ReadLine gave it.
@@ -44,9 +50,9 @@ void ReadSettingsLine(ShortText line, SettingsValues& values, ControlLineReading
   ShortText written = line;  // upper-casing changes no length, so positions stay the same
   UpperText(line);
   ShortText value;
-  if (HasKey(line, "ADDRESS")) {
+  if (HasKey(line, kAddressKey)) {
     reading.kind = ControlLineKind::kAddress;
-    if (!ValueAfterKey(line, 7, &value)) {
+    if (!ValueAfterKey(line, kAddressKeyLength, &value)) {
       reading.value = value;
       reading.error = SettingsError::kInvalidAddress;
       return;
@@ -55,13 +61,13 @@ void ReadSettingsLine(ShortText line, SettingsValues& values, ControlLineReading
     reading.address = ParseFullNodeAddress(value);
     values.Address = reading.address.address;
     ShortText writtenValue;
-    ValueAfterKey(written, 7, &writtenValue);
+    ValueAfterKey(written, kAddressKeyLength, &writtenValue);
     values.Domain = ParseFullNodeAddress(writtenValue).domain;
     if (values.Address.zone == 0) reading.error = SettingsError::kInvalidAddress;
-  } else if (HasKey(line, "MAILPATH") || HasKey(line, "BASEPATH")) {
-    bool mail = HasKey(line, "MAILPATH");
+  } else if (HasKey(line, kMailPathKey) || HasKey(line, kBasePathKey)) {
+    bool mail = HasKey(line, kMailPathKey);
     reading.kind = mail ? ControlLineKind::kMailPath : ControlLineKind::kBasePath;
-    if (!ValueAfterKey(written, 8, &value)) {
+    if (!ValueAfterKey(written, kPathKeyLength, &value)) {
       reading.value = value;
       reading.error = mail ? SettingsError::kInvalidMailPath : SettingsError::kInvalidBasePath;
       return;
@@ -114,8 +120,7 @@ const char* SettingsErrorMessage(SettingsError error) {
   return "I/O error";
 }
 
-void ReadSettings() {
-  if (OpenRead(ControlFile, ControlFileName(ProgramPath())) != 0) Fail("Can't open .CTL-file!");
-  SettingsError error = ReadSettingsFrom(ControlFile, Settings, nullptr);
-  if (error != SettingsError::kNone) Fail(SettingsErrorMessage(error));
+SettingsReading ReadSettings(const ShortText& controlFileName) {
+  if (OpenRead(ControlFile, controlFileName) != 0) return SettingsReading{false, {}};
+  return SettingsReading{true, ReadSettingsFrom(ControlFile, Settings, nullptr)};
 }

@@ -34,6 +34,13 @@ SettingsError ReadSettingsFrom(TextFile& file, SettingsValues& values, ControlOb
 // "Invalid path to document base", "Missing parameters", or "I/O error" for a lost read.
 const char* SettingsErrorMessage(SettingsError error);
 
-// Opens the control file beside the program and reads the settings; returns with them complete
-// and ControlFile open on the line after the one that completed them. Any fault ends the run.
-void ReadSettings();
+// What ReadSettings found: whether the control file opened, and then how its settings read.
+struct SettingsReading {
+  bool opened = false;
+  SettingsError error = SettingsError::kNone;
+};
+
+// Opens the named control file as ControlFile and reads its settings into Settings; on an
+// opened file and kNone they are complete and ControlFile stands on the line after the one that
+// completed them. The caller decides what a fault does to the run.
+SettingsReading ReadSettings(const ShortText& controlFileName);

@@ -1,5 +1,5 @@
-// CommandTail: the text after the program name of a command line, which the Windows host
-// splits into words by the command line's own rule.
+// The text after the program name of a command line, which the Windows host splits into words
+// by the command line's own rule.
 #include "core/command_tail.h"
 
 const char* CommandTail(const char* commandLine) {

@@ -27,6 +27,11 @@ const ErrorName kErrors[] = {{"EIO", EIO},       {"ENOSPC", ENOSPC}, {"EFBIG", E
                              {"EPIPE", EPIPE},   {"EDQUOT", EDQUOT}, {"ENOENT", ENOENT},
                              {"ENOLCK", ENOLCK}, {"ENOMEM", ENOMEM}, {"EINVAL", EINVAL}};
 
+// A word of a plan (a kind or what happens) holds at most kWordSize - 1 characters.
+constexpr int kWordSize = 16;
+// Handles below this are logged by the name they were opened as.
+constexpr int kNamedHandles = 1024;
+
 // One fault: the call of a kind that fails, and how.
 struct Fault {
   int kind = -1;
@@ -34,7 +39,7 @@ struct Fault {
   int error = 0;     // errno to report; 0 with shortWrite or endOfData
   bool shortWrite = false;
   bool endOfData = false;
-  char what[16] = {};
+  char what[kWordSize] = {};
 };
 
 constexpr int kMostFaults = 4;
@@ -47,7 +52,7 @@ struct Plan {
   const char* log = nullptr;
   const char* counts = nullptr;
   long calls[kKinds] = {};
-  char paths[1024][160] = {};  // what each handle was opened as, for the log
+  char paths[kNamedHandles][160] = {};  // what each handle was opened as, for the log
 };
 
 Plan g_plan;
@@ -63,13 +68,16 @@ void Load() {
   strcpy(p.paths[2], "<stderr>");
   const char* plan = getenv("QUORIN_FAULT");
   if (plan == nullptr || *plan == '\0') return;
+  // "<kind>:<N>:<what>", each word cut to what its buffer holds.
+  char format[32];
+  snprintf(format, sizeof format, "%%%d[a-z]:%%ld:%%%d[A-Za-z]", kWordSize - 1, kWordSize - 1);
   for (const char* next = plan; next != nullptr; next = strchr(next, ',')) {
     if (*next == ',') ++next;
     if (p.count == kMostFaults) abort();
     Fault& f = p.faults[p.count++];
-    char kind[16] = {};
-    char what[16] = {};
-    if (sscanf(next, "%15[a-z]:%ld:%15[A-Za-z]", kind, &f.target, what) != 3 || f.target < 1) abort();
+    char kind[kWordSize] = {};
+    char what[kWordSize] = {};
+    if (sscanf(next, format, kind, &f.target, what) != 3 || f.target < 1) abort();
     for (int k = 0; k < kKinds; ++k) {
       if (strcmp(kind, kKindNames[k]) == 0) f.kind = k;
     }
@@ -93,7 +101,7 @@ void Load() {
 }
 
 const char* PathOf(int handle) {
-  if (handle < 0 || handle >= 1024 || g_plan.paths[handle][0] == '\0') return "?";
+  if (handle < 0 || handle >= kNamedHandles || g_plan.paths[handle][0] == '\0') return "?";
   return g_plan.paths[handle];
 }
 
@@ -137,7 +145,7 @@ bool Hit(int kind, const char* path) {
 }
 
 void Remember(int handle, const char* name) {
-  if (handle < 0 || handle >= 1024) return;
+  if (handle < 0 || handle >= kNamedHandles) return;
   snprintf(g_plan.paths[handle], sizeof g_plan.paths[handle], "%s", name);
 }
 
@@ -194,7 +202,7 @@ int SysClose(int handle) {
   const char* path = PathOf(handle);
   bool fail = Hit(kClose, path);
   int result = close(handle);  // on Linux the handle is gone even when close reports an error
-  if (handle >= 0 && handle < 1024) g_plan.paths[handle][0] = '\0';
+  if (handle >= 0 && handle < kNamedHandles) g_plan.paths[handle][0] = '\0';
   if (fail) {
     errno = g_plan.hit->error;
     return -1;

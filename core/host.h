@@ -1,4 +1,5 @@
-// The host layer: the only calls into the operating system. Everything above it is plain C++.
+// quorin's host layer: the only code of quorin that calls the operating system (each companion
+// has a host file of its own). Everything above it is plain C++.
 // Failures come back as positive error numbers (0 is success) or negative byte counts.
 #pragma once
 

@@ -1,4 +1,4 @@
-// ParseInteger: a decimal or "$" hexadecimal number that must fill the whole text.
+// Numbers in the control file: decimal or "$" hexadecimal, filling the whole text.
 #include "core/profile.h"
 #include "core/short_text.h"
 

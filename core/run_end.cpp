@@ -1,4 +1,5 @@
-// EndRun and Fail.
+// How a run ends: standard output written out and closed, then the exit; a fatal error as one
+// line first.
 #include "core/run_end.h"
 
 #include "core/host.h"

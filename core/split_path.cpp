@@ -1,4 +1,4 @@
-// SplitPath: a program path into folder, base name and extension.
+// A program path cut into folder, base name and extension, by the profile's rules.
 #include "core/host.h"
 #include "core/profile.h"
 #include "core/short_text.h"

@@ -69,6 +69,22 @@ TEST(ReplySplit, ALineLongerThanAPartIsCut) {
   for (const std::string& p : parts) EXPECT_LE(p.size(), 256u);
 }
 
+TEST(ReplySplit, APartIsNeverOneByteOverTheSizeAtItsBoundary) {
+  for (size_t size : {256u, 300u, 16384u}) {
+    SCOPED_TRACE(size);
+    // Exactly the size fits in one part; one byte more does not, wherever its line ends.
+    EXPECT_EQ(SplitIntoParts(std::string(size - 1, 'a') + "\r", size, 50).size(), 1u);
+    for (const std::string& text :
+         {std::string(size, 'a') + "\r", "b\r" + std::string(size - 2, 'a') + "\r",
+          std::string(size + 1, 'a'), "b\r" + std::string(size - 1, 'a')}) {
+      std::vector<std::string> parts = SplitIntoParts(text, size, 50);
+      EXPECT_EQ(parts.size(), 2u);
+      EXPECT_EQ(Joined(parts), text);
+      for (const std::string& p : parts) EXPECT_LE(p.size(), size);
+    }
+  }
+}
+
 TEST(ReplySplit, AtMostMaxPartsTheLastEndingWithANotice) {
   std::string text;
   for (int i = 0; i < 10000; ++i) text += "a line of a very long document\r";

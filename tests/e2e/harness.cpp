@@ -1,14 +1,9 @@
 // The end-to-end test harness: sandbox folders, copies of the program, and runs of it.
 #include "tests/e2e/harness.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -16,9 +11,16 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A run that has not ended by then is reported as hung (exit code -1) and killed.
+constexpr std::chrono::seconds kRunLimit{120};
+constexpr std::chrono::seconds kBackgroundLimit{30};
+
+}  // namespace
 
 std::string CrLf(const std::vector<std::string>& lines) {
   std::string text;
@@ -79,57 +81,15 @@ void Sandbox::WriteCatalogue(const std::vector<std::string>& catalogueLines) con
 }
 
 RunResult Sandbox::Run(const std::vector<std::string>& args, const RunOptions& options) const {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
-  std::string program = options.program ? options.program : program_;
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  std::string cwd = options.workingFolder.empty() ? folder_ : options.workingFolder;
-
-  pid_t child = fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    close(pipeEnds[0]);
-    if (options.closeStandardOutput) {
-      close(1);
-    } else {
-      dup2(pipeEnds[1], 1);
-    }
-    close(pipeEnds[1]);
-    if (options.fileSizeLimit >= 0) {
-      struct rlimit limit = {static_cast<rlim_t>(options.fileSizeLimit),
-                             static_cast<rlim_t>(options.fileSizeLimit)};
-      setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    if (options.openFileLimit >= 0) {
-      // Handles the test process left open would count against the limit.
-      close_range(3, ~0u, 0);
-      struct rlimit limit = {static_cast<rlim_t>(options.openFileLimit),
-                             static_cast<rlim_t>(options.openFileLimit)};
-      setrlimit(RLIMIT_NOFILE, &limit);
-    }
-    if (chdir(cwd.c_str()) != 0) _exit(126);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  close(pipeEnds[1]);
-  RunResult result;
-  char buffer[4096];
-  for (;;) {
-    ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    result.output.append(buffer, static_cast<size_t>(got));
-  }
-  close(pipeEnds[0]);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
-  return result;
+  ChildSpec spec;
+  spec.program = options.program ? options.program : program_;
+  spec.args = args;
+  spec.workingFolder = options.workingFolder.empty() ? folder_ : options.workingFolder;
+  spec.output.kind = options.closeStandardOutput ? ChildStream::kClose : ChildStream::kCapture;
+  spec.fileSizeLimit = options.fileSizeLimit;
+  spec.openFileLimit = options.openFileLimit;
+  ChildResult run = RunChild(spec, kRunLimit);
+  return RunResult{run.exitCode, run.signal, run.output};
 }
 
 RunResult Sandbox::RunInto(const std::string& dest, const std::string& before,
@@ -142,63 +102,26 @@ RunResult Sandbox::RunInto(const std::string& dest, const std::string& before,
 
 Background::Background(const Sandbox& box, const std::vector<std::string>& args,
                        const BackgroundOptions& options) {
-  if (pipe(out_) != 0) throw std::runtime_error("pipe failed");
-  std::string program = options.program.empty() ? box.program() : options.program;
-  std::string argv0 = options.argv0.empty() ? program : options.argv0;
-  std::string cwd = options.workingFolder.empty() ? box.folder() : options.workingFolder;
-  std::vector<std::string> copies = args;
-  std::vector<std::string> environment = options.environment;
-  std::vector<char*> argv;
-  argv.push_back(argv0.data());
-  for (std::string& arg : copies) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_ = fork();
-  if (pid_ < 0) throw std::runtime_error("fork failed");
-  if (pid_ == 0) {
-    dup2(options.standardOutput >= 0 ? options.standardOutput : out_[1], 1);
-    close(out_[0]);
-    close(out_[1]);
-    // The program starts with the signal handling the system gives, not what the test inherited.
-    signal(SIGINT, options.ignoreInterrupt ? SIG_IGN : SIG_DFL);
-    signal(SIGPIPE, SIG_DFL);
-    for (std::string& entry : environment) putenv(entry.data());
-    if (chdir(cwd.c_str()) != 0) _exit(126);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  close(out_[1]);
+  ChildSpec spec;
+  spec.program = options.program.empty() ? box.program() : options.program;
+  spec.argv0 = options.argv0;
+  spec.args = args;
+  spec.environment = options.environment;
+  spec.workingFolder = options.workingFolder.empty() ? box.folder() : options.workingFolder;
+  if (options.standardOutput >= 0) spec.output = {ChildStream::kHandle, options.standardOutput, {}};
+  // The program starts with the signal handling the system gives, not what the test inherited.
+  spec.defaultSignals = true;
+  spec.ignoreInterrupt = options.ignoreInterrupt;
+  child_ = std::make_unique<Child>(spec);
 }
 
-Background::~Background() {
-  if (pid_ > 0 && !done_) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
-  close(out_[0]);
-}
+Background::~Background() = default;
 
-bool Background::Finished() {
-  if (done_) return true;
-  if (waitpid(pid_, &status_, WNOHANG) == pid_) done_ = true;
-  return done_;
-}
+bool Background::Finished() { return child_->Finished(); }
 
-void Background::Send(int signalNumber) const {
-  if (!done_) kill(pid_, signalNumber);
-}
+void Background::Send(int signalNumber) const { child_->Send(signalNumber); }
 
 RunResult Background::Wait() {
-  RunResult result;
-  for (int i = 0; i < 3000 && !Finished(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  if (!done_) return result;
-  char buffer[4096];
-  ssize_t got;
-  while ((got = read(out_[0], buffer, sizeof buffer)) > 0) {
-    result.output.append(buffer, static_cast<size_t>(got));
-  }
-  if (WIFEXITED(status_)) result.exitCode = WEXITSTATUS(status_);
-  if (WIFSIGNALED(status_)) result.signal = WTERMSIG(status_);
-  return result;
+  ChildResult run = child_->Wait(kBackgroundLimit);
+  return RunResult{run.exitCode, run.signal, run.output};
 }

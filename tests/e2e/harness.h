@@ -2,8 +2,11 @@
 // run that copy and see what it wrote to standard output, its exit code and the files it changed.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/common/child_run.h"
 
 struct RunResult {
   int exitCode = -1;    // -1 when the program did not exit normally
@@ -81,8 +84,5 @@ class Background {
   RunResult Wait();
 
  private:
-  int out_[2] = {-1, -1};
-  int pid_ = -1;
-  int status_ = 0;
-  bool done_ = false;
+  std::unique_ptr<Child> child_;
 };

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -79,20 +78,15 @@ TEST(Signals, ClosedPipeOnStandardOutputIsAFailedWriteNotADeath) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   close(ends[0]);  // nobody will read the message
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    dup2(ends[1], 1);
-    close(ends[1]);
-    signal(SIGPIPE, SIG_DFL);
-    if (chdir(box.folder().c_str()) != 0) _exit(126);
-    execl(box.program().c_str(), box.program().c_str(), "X", "dest", static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  ChildSpec spec;
+  spec.program = box.program();
+  spec.args = {"X", "dest"};
+  spec.workingFolder = box.folder();
+  spec.output = {ChildStream::kHandle, ends[1], {}};
+  spec.defaultSignals = true;
+  ChildResult run = RunChild(spec, std::chrono::seconds(30));
   close(ends[1]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);  // "Invalid parameter", lost in the closed pipe
+  ASSERT_FALSE(run.timedOut);
+  ASSERT_EQ(run.signal, 0) << "killed by signal " << run.signal;
+  EXPECT_EQ(run.exitCode, 1);  // "Invalid parameter", lost in the closed pipe
 }

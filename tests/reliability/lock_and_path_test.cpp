@@ -111,7 +111,9 @@ TEST_F(LockAndPath, UnknownProgramPathIsLookedUpInPath) {
     SCOPED_TRACE("not found in PATH");
     box_.Write("caller/dest", "");
     BackgroundOptions nowhere = options;
-    nowhere.environment.back() = "PATH=/nonexistent:/usr/bin";
+    // No folder of the system's: a quorin installed there must not stand in for the copy.
+    box_.MakeFolder("empty");
+    nowhere.environment.back() = "PATH=/nonexistent:" + box_.Path("empty");
     Background run(box_, {"F", "dest"}, nowhere);
     RunResult r = run.Wait();
     EXPECT_EQ(r.exitCode, 1);

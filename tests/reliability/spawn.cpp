@@ -1,81 +1,43 @@
 // Process start and wait for the reliability tests (see spawn.h).
 #include "tests/reliability/spawn.h"
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
+
+#include "tests/common/child_run.h"
 
 namespace {
 
-std::vector<char*> Argv(const std::string& program, const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  return argv;
+// A run that has not ended by then is killed and reported as not having exited.
+constexpr std::chrono::seconds kRunLimit{120};
+
+SpawnResult FromChild(const ChildResult& run) {
+  SpawnResult result;
+  result.exitCode = run.exitCode;
+  result.signal = run.signal;
+  result.output = run.output;
+  return result;
 }
 
 }  // namespace
 
-SpawnResult Wait(pid_t child) {
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) throw std::runtime_error("wait4 failed");
-  }
-  SpawnResult result;
-  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
-  return result;
-}
+SpawnResult Wait(pid_t child) { return FromChild(WaitChild(child, kRunLimit)); }
 
 SpawnResult Spawn(const std::string& program, const std::vector<std::string>& args,
                   const SpawnOptions& options) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
   std::string report = "/tmp/quorin-peak-" + std::to_string(getpid());
-  std::vector<std::string> probed = {report, program};
-  probed.insert(probed.end(), args.begin(), args.end());
-  std::string launched = options.measurePeak ? QUORIN_PEAK_PROBE : program;
-  std::vector<char*> argv = options.measurePeak ? Argv(launched, probed) : Argv(program, args);
-  pid_t child = fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    close(pipeEnds[0]);
-    if (options.closeStandardOutput) {
-      close(1);
-    } else {
-      dup2(pipeEnds[1], 1);
-    }
-    close(pipeEnds[1]);
-    for (const std::string& entry : options.environment) putenv(const_cast<char*>(entry.c_str()));
-    if (options.fileSizeLimit >= 0) {
-      struct rlimit limit = {static_cast<rlim_t>(options.fileSizeLimit),
-                             static_cast<rlim_t>(options.fileSizeLimit)};
-      setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    if (!options.workingFolder.empty() && chdir(options.workingFolder.c_str()) != 0) _exit(126);
-    execv(launched.c_str(), argv.data());
-    _exit(127);
-  }
-  close(pipeEnds[1]);
-  std::string output;
-  char buffer[4096];
-  for (;;) {
-    ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    output.append(buffer, static_cast<size_t>(got));
-  }
-  close(pipeEnds[0]);
-  SpawnResult result = Wait(child);
-  result.output = output;
-  result.peakKiB = 0;
+  ChildSpec spec;
+  spec.program = options.measurePeak ? QUORIN_PEAK_PROBE : program;
+  if (options.measurePeak) spec.args = {report, program};
+  spec.args.insert(spec.args.end(), args.begin(), args.end());
+  spec.environment = options.environment;
+  spec.workingFolder = options.workingFolder;
+  spec.output.kind = options.closeStandardOutput ? ChildStream::kClose : ChildStream::kCapture;
+  spec.fileSizeLimit = options.fileSizeLimit;
+  SpawnResult result = FromChild(RunChild(spec, kRunLimit));
   if (options.measurePeak) {
     if (result.exitCode > 128) {  // the probe reports a signal as 128 + its number
       result.signal = result.exitCode - 128;
@@ -92,14 +54,9 @@ SpawnResult Spawn(const std::string& program, const std::vector<std::string>& ar
 }
 
 pid_t Start(const std::string& program, const std::vector<std::string>& args) {
-  std::vector<char*> argv = Argv(program, args);
-  pid_t child = fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    int null = open("/dev/null", O_WRONLY);
-    if (null >= 0) dup2(null, 1);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  return child;
+  ChildSpec spec;
+  spec.program = program;
+  spec.args = args;
+  spec.output.kind = ChildStream::kDiscard;
+  return StartChild(spec);
 }

@@ -1,21 +1,18 @@
 // The robot's end-to-end harness: sandboxes, hand-made messages and runs of the real programs.
 #include "tests/robot/robot_harness.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "tests/common/child_run.h"
 
 namespace fs = std::filesystem;
 
@@ -155,29 +152,22 @@ std::vector<std::string> RobotBox::MailNames() const {
 
 pid_t RobotBox::Start(const std::vector<std::string>& args) const {
   // Standard output and standard error go to files, read when the run ends.
-  std::string program = Path("quorin-robot");
-  std::vector<std::string> words = {program};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
   static int serial = 0;
   std::string tag = std::to_string(getpid()) + "." + std::to_string(++serial);
-  std::string out = folder() + "/.out." + tag, err = folder() + "/.err." + tag;
-  pid_t child = fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (o < 0 || e < 0 || chdir(folder().c_str()) != 0) _exit(126);
-    // The robot's private folder goes with the sandbox, also after a run that was killed.
-    setenv("TMPDIR", folder().c_str(), 1);
-    for (const auto& [name, value] : env_) setenv(name.c_str(), value.c_str(), 1);
-    dup2(o, 1);
-    dup2(e, 2);
-    execv(program.c_str(), argv.data());
-    _exit(127);
+  ChildSpec spec;
+  spec.program = Path("quorin-robot");
+  spec.args = args;
+  spec.workingFolder = folder();
+  // The robot's private folder goes with the sandbox, also after a run that was killed.
+  bool ownTemp = false;
+  for (const auto& [name, value] : env_) {
+    spec.environment.push_back(name + "=" + value);
+    ownTemp = ownTemp || name == "TMPDIR";
   }
+  if (!ownTemp) spec.environment.push_back("TMPDIR=" + folder());
+  spec.output = {ChildStream::kFile, -1, folder() + "/.out." + tag};
+  spec.errors = {ChildStream::kFile, -1, folder() + "/.err." + tag};
+  pid_t child = StartChild(spec);
   // The files' names, keyed by the child, for Finish.
   std::ofstream(folder() + "/.run." + std::to_string(child)) << tag;
   return child;
@@ -185,21 +175,13 @@ pid_t RobotBox::Start(const std::vector<std::string>& args) const {
 
 RobotResult RobotBox::Finish(pid_t child) {
   RobotResult result;
-  int status = 0;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  for (;;) {
-    pid_t done = waitpid(child, &status, WNOHANG);
-    if (done == child) break;
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);  // only the run this test started
-      waitpid(child, &status, 0);
-      result.log = "(hung: killed after 60 s)";
-      return result;
-    }
-    usleep(2000);
+  ChildResult run = WaitChild(child, std::chrono::seconds(60));
+  if (run.timedOut) {
+    result.log = "(hung: killed after 60 s)";
+    return result;
   }
-  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  result.exitCode = run.exitCode;
+  result.signal = run.signal;
   return result;
 }
 
@@ -219,20 +201,11 @@ std::string RobotBox::QuorinAnswer(std::vector<std::string> args) const {
   std::string dest = Path(".answer");
   Write(".answer", "");
   args.insert(args.begin() + 1, dest);
-  std::vector<char*> argv;
-  std::string program = Path("quorin");
-  argv.push_back(program.data());
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t child = fork();
-  if (child == 0) {
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
+  ChildSpec spec;
+  spec.program = Path("quorin");
+  spec.args = args;
+  spec.output.kind = ChildStream::kDiscard;
+  RunChild(spec, std::chrono::seconds(60));
   std::string answer = Read(".answer");
   unlink(dest.c_str());
   return answer;

@@ -76,7 +76,15 @@ class RobotBox {
 
   // An environment variable for the runs from now on (QUORIN_COMPANION_FAULT for the faulty
   // build).
-  void SetEnv(const std::string& name, const std::string& value) { env_.emplace_back(name, value); }
+  void SetEnv(const std::string& name, const std::string& value) {
+    for (auto& entry : env_) {
+      if (entry.first == name) {
+        entry.second = value;
+        return;
+      }
+    }
+    env_.emplace_back(name, value);
+  }
 
   RobotResult Run(const std::vector<std::string>& args = {}) const;
   // Starts a run and returns at once; Finish waits for it (at most 60 s).

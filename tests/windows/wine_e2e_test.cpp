@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/profile.h"
@@ -216,25 +217,31 @@ TEST(Windows, TwentyConcurrentRunsAppendTwentyWholeAnswers) {
 }
 
 // Twenty runs at once rarely overlap under Wine: a lock held by another handle shows the wait.
+// A reader's shared lock holds a run back as a writer's exclusive one does: a run that took its
+// lock shared would append under a reader.
 TEST(Windows, ARunWaitsWhileAnotherHandleLocksTheDestination) {
   WinSandbox box;
   WriteCatalogue(box);
-  box.Write("dest.txt", "OLD\r\n");
-  HANDLE holder = CreateFileA(box.Path("dest.txt").c_str(), GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-  OVERLAPPED everything = {};
-  ASSERT_TRUE(LockFileEx(holder, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
-                         0xFFFFFFFFu, 0xFFFFFFFFu, &everything));
-  WinBackground run(box.program() + " F dest.txt", box.folder());
-  ASSERT_TRUE(run.started());
-  EXPECT_TRUE(run.StillRunningAfter(2000)) << "the run did not wait for the lock";
-  EXPECT_EQ(box.Read("dest.txt"), "OLD\r\n");
-  UnlockFileEx(holder, 0, 0xFFFFFFFFu, 0xFFFFFFFFu, &everything);
-  CloseHandle(holder);
-  EXPECT_EQ(run.Wait(), 0);
-  EXPECT_EQ(box.Read("dest.txt"), "OLD\r\n" + kHeadings);
+  for (auto [flags, holderName] : {std::pair<DWORD, const char*>{0, "a reader"},
+                                   {LOCKFILE_EXCLUSIVE_LOCK, "a writer"}}) {
+    SCOPED_TRACE(holderName);
+    box.Write("dest.txt", "OLD\r\n");
+    HANDLE holder = CreateFileA(box.Path("dest.txt").c_str(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    OVERLAPPED everything = {};
+    ASSERT_TRUE(LockFileEx(holder, flags | LOCKFILE_FAIL_IMMEDIATELY, 0, 0xFFFFFFFFu,
+                           0xFFFFFFFFu, &everything));
+    WinBackground run(box.program() + " F dest.txt", box.folder());
+    ASSERT_TRUE(run.started());
+    EXPECT_TRUE(run.StillRunningAfter(2000)) << "the run did not wait for " << holderName;
+    EXPECT_EQ(box.Read("dest.txt"), "OLD\r\n");
+    UnlockFileEx(holder, 0, 0xFFFFFFFFu, 0xFFFFFFFFu, &everything);
+    CloseHandle(holder);
+    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_EQ(box.Read("dest.txt"), "OLD\r\n" + kHeadings);
+  }
 }
 
 TEST(Windows, ADocumentThatIsAFolderOrMissingIsLostInSpace) {

@@ -14,6 +14,9 @@ enum class HostAccess { kRead, kAppend };
 
 // Whether "/" ends a folder in a path on this host, besides "\" and ":".
 extern const bool kHostSlashEndsFolder;
+// The error number of an input or output error on this host (EIO, ERROR_IO_DEVICE): what a
+// failure that the host did not number is reported as.
+extern const int kHostIoError;
 
 // Takes the command line; sets up signals and standard handles. Called once, first.
 void HostStartRun(int argc, char** argv);

@@ -19,6 +19,7 @@
 #include "core/host_calls.h"
 
 const bool kHostSlashEndsFolder = true;
+const int kHostIoError = EIO;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "core/host.h"
 
 const bool kHostSlashEndsFolder = false;
+const int kHostIoError = ERROR_IO_DEVICE;
 
 namespace {
 

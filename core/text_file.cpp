@@ -13,12 +13,11 @@ TextFile StandardOutput;
 
 namespace {
 
-constexpr int kUnknownFailure = 5;
 // How far from its end an appended file is searched for a character 26.
 constexpr int kEndMarkWindow = 128;
 
 void NoteFailure(long error) {
-  PendingFailure = error > 0 ? static_cast<int>(error) : kUnknownFailure;
+  PendingFailure = error > 0 ? static_cast<int>(error) : kHostIoError;
   TransferFailed = true;
 }
 
@@ -60,7 +59,7 @@ int CutEndMark(TextFile& file) {
   char tail[kEndMarkWindow];
   long got = HostReadAt(file.host, size - window, tail, window);
   if (got < 0) return static_cast<int>(-got);
-  if (got < window) return kUnknownFailure;  // cut short under us: its end is not known
+  if (got < window) return kHostIoError;  // cut short under us: its end is not known
   const void* mark = memchr(tail, kEndOfData, static_cast<size_t>(got));
   if (mark == nullptr) return 0;
   return HostTruncate(file.host, size - window + (static_cast<const char*>(mark) - tail));
@@ -135,7 +134,7 @@ bool FillBuffer(TextFile& file) {
   // A disk file whose data ends before the size it had at the open was cut short under the
   // reader (or the device failed): sending what came as if it were all would be a false answer.
   if (got == 0 && want > 0 && file.unread > 0) {
-    NoteFailure(kUnknownFailure);
+    NoteFailure(kHostIoError);
     return false;
   }
   file.start = 0;

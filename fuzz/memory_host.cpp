@@ -8,6 +8,7 @@
 #include "core/host.h"
 
 const bool kHostSlashEndsFolder = true;
+const int kHostIoError = 5;  // EIO
 std::jmp_buf MemoryHostExitPoint;
 int MemoryHostExitCode = -1;
 

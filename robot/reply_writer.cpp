@@ -1,6 +1,7 @@
 // ReplyWriter: a group of replies from memory to named, checked files and marked requests.
 #include "robot/reply_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "companion/log_line.h"
@@ -57,7 +58,7 @@ void ReplyWriter::Note(const std::string& line) {
 }
 
 bool ReplyWriter::Due() const {
-  return replies_.size() >= kGroupSize || bytes_ >= kGroupBytes ||
+  return replies_.size() >= groupLimit_ || bytes_ >= kGroupBytes ||
          (!replies_.empty() && RobotClockMs() - openedAt_ >= kGroupMilliseconds);
 }
 
@@ -124,6 +125,10 @@ bool ReplyWriter::TakeBusyFile() {
       FailAll("cannot create the tosser's busy file " + busyFile_ + ": " + ErrorText(error));
       return false;
     }
+    if (RobotStopAsked() != 0) {
+      FailAll("the run was stopped while the tosser's busy file " + busyFile_ + " was there");
+      return false;
+    }
     if (RobotClockMs() - started >= kBusyWaitMilliseconds) {
       FailAll("the tosser's busy file " + busyFile_ + " was still there after " +
               std::to_string(kBusyWaitMilliseconds / 1000) + " seconds");
@@ -179,61 +184,70 @@ void ReplyWriter::CheckParts(Reply& reply) {
   }
 }
 
-void ReplyWriter::TakeToDisk() {
-  for (int writing = 0; writing < kMostWritings; ++writing) {
-    bool any = false;
-    for (Reply& reply : replies_) {
-      if (!reply.failure.empty()) continue;
-      WriteParts(reply);
-      for (const Part& part : reply.parts) any = any || !part.temp.empty();
-    }
-    if (!any) break;
-    if (writing == 0 && !SaveSerial()) return;
-    if (int error = RobotFlushFolder(folder_); error != 0) {
-      return FailAll("cannot flush the reply to disk: " + ErrorText(error));
-    }
-    if (writing == 0 && !TakeBusyFile()) return;
-    for (Reply& reply : replies_) {
-      if (reply.failure.empty()) NameParts(reply);
-    }
-    if (int error = RobotFlushFolder(folder_); error != 0) {
-      return FailAll("cannot flush the reply's name to disk: " + ErrorText(error));
-    }
-    for (Reply& reply : replies_) {
-      if (reply.failure.empty()) CheckParts(reply);
+bool ReplyWriter::Flush(const std::string& what) {
+  int error = RobotFlushFolder(folder_);
+  // The marks since the last flush went to disk with it, or may be lost.
+  for (size_t index : unflushedMarks_) {
+    if (error != 0) {
+      replies_[index].markFailure = "cannot flush the mark to disk: " + ErrorText(error);
     }
   }
-  for (Reply& reply : replies_) {
-    bool whole = true;
-    for (const Part& part : reply.parts) whole = whole && part.named;
-    if (reply.failure.empty() && !whole) {
-      Fail(reply, "another program wrote over the reply each of " +
-                      std::to_string(kMostWritings) + " times it was named");
-    }
-  }
-  MarkRequests();
+  unflushedMarks_.clear();
+  if (error != 0) flushFailure_ = "cannot flush " + what + " to disk: " + ErrorText(error);
+  return error == 0;
 }
 
-void ReplyWriter::MarkRequests() {
-  bool marked = false;
-  for (Reply& reply : replies_) {
-    if (!reply.failure.empty()) continue;
-    const PendingReply& p = reply.pending;
-    int error = RobotMarkMessage(p.path, p.identity, kAttributeOffset, p.attribute,
-                                 p.attribute | kReceived);
-    if (error != 0) {
-      reply.markFailure = "cannot be marked Received: " + ErrorText(error);
-    } else {
-      reply.marked = true;
-      marked = true;
+void ReplyWriter::NameAndCheck(Reply& reply) {
+  for (int writing = 1;; ++writing) {
+    NameParts(reply);
+    if (!reply.failure.empty()) return;
+    CheckParts(reply);
+    bool whole = true;
+    for (const Part& part : reply.parts) whole = whole && part.named;
+    if (whole) return;
+    if (writing == kMostWritings) {
+      return Fail(reply, "another program wrote over the reply each of " +
+                             std::to_string(kMostWritings) + " times it was named");
     }
+    // The parts another program wrote over, written again under new numbers.
+    WriteParts(reply);
+    if (!reply.failure.empty()) return;
+    if (!Flush("the reply")) return Fail(reply, flushFailure_);
   }
-  if (!marked) return;
-  if (int error = RobotFlushFolder(folder_); error != 0) {
-    for (Reply& reply : replies_) {
-      if (reply.marked) reply.markFailure = "cannot flush the mark to disk: " + ErrorText(error);
+}
+
+void ReplyWriter::NameAndMark(size_t index) {
+  // One reply at a time, so that a crash doubles the one being named at most.
+  Reply& reply = replies_[index];
+  NameAndCheck(reply);
+  if (!reply.failure.empty()) return;
+  if (!Flush("the reply's name")) return Fail(reply, flushFailure_);
+  const PendingReply& p = reply.pending;
+  int error = RobotMarkMessage(p.path, p.identity, kAttributeOffset, p.attribute,
+                               p.attribute | kReceived);
+  if (error != 0) {
+    reply.markFailure = "cannot be marked Received: " + ErrorText(error);
+    return;
+  }
+  reply.marked = true;
+  unflushedMarks_.push_back(index);
+}
+
+void ReplyWriter::TakeToDisk() {
+  // Every part written, the serials they carry saved, all of it on disk before any name.
+  for (Reply& reply : replies_) WriteParts(reply);
+  if (!SaveSerial()) return;
+  if (!Flush("the reply")) return FailAll(flushFailure_);
+  if (!TakeBusyFile()) return;
+  for (size_t i = 0; i < replies_.size(); ++i) {
+    if (!replies_[i].failure.empty()) continue;
+    if (!flushFailure_.empty()) {
+      Fail(replies_[i], flushFailure_);  // the disk refused an earlier flush: no more names
+      continue;
     }
+    NameAndMark(i);
   }
+  if (!unflushedMarks_.empty()) Flush("the mark");
 }
 
 std::string ReplyWriter::Written(const Reply& reply) const {
@@ -289,11 +303,13 @@ void ReplyWriter::Report() {
 
 void ReplyWriter::Close() {
   if (!replies_.empty()) TakeToDisk();
+  groupLimit_ = std::min(groupLimit_ * 2, kGroupSize);
   ReleaseBusyFile();
   Report();
   replies_.clear();
   queue_.clear();
   bytes_ = 0;
+  flushFailure_.clear();
 }
 
 int ReplyWriter::SaveNote() {

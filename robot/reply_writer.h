@@ -1,8 +1,9 @@
 // ReplyWriter: the replies of a group of answered requests, taken to disk in the order that
-// never loses a request: every part written and flushed under a temporary name (with the MSGID
-// serial they carry saved first), then named and flushed, each checked to be still its own
-// file, and only then each request marked Received and the marks flushed. The log lines of the
-// group keep the messages' order in a queue of their own.
+// never loses a request: every part written under a temporary name and the MSGID serials they
+// carry saved, all flushed; then reply by reply its parts named, checked to be still its own
+// files, the names flushed, and only then its request marked Received (that mark goes to disk
+// with the next flush). A crash doubles the one reply between its names and its mark at most.
+// The log lines of the group keep the messages' order in a queue of their own.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,9 @@
 #include "robot/robot_note.h"
 
 // A group is closed at this many replies, bytes of replies or milliseconds of work, so that a
-// crash costs little and a run killed at any moment has made progress.
+// crash costs little and a run killed at any moment has made progress. A run's first group is
+// of one reply, and each next one twice as large, up to kGroupSize: a run killed soon after its
+// first answer has made progress too.
 inline constexpr size_t kGroupSize = 256;
 inline constexpr size_t kGroupBytes = 8 * 1024 * 1024;
 inline constexpr int64_t kGroupMilliseconds = 3000;
@@ -91,8 +94,10 @@ class ReplyWriter {
   bool SaveSerial();
   void NameParts(Reply& reply);
   void CheckParts(Reply& reply);
+  bool Flush(const std::string& what);
+  void NameAndCheck(Reply& reply);
+  void NameAndMark(size_t index);
   void TakeToDisk();
-  void MarkRequests();
   void Report();
   void ReportReply(const Reply& reply);
   bool TakeBusyFile();
@@ -118,5 +123,8 @@ class ReplyWriter {
   std::vector<Entry> queue_;
   size_t bytes_ = 0;
   int64_t openedAt_ = 0;
+  size_t groupLimit_ = 1;
+  std::vector<size_t> unflushedMarks_;  // replies marked since the last flush
+  std::string flushFailure_;            // why the last flush failed, empty when none did
   WriterCounts counts_;
 };

@@ -390,6 +390,7 @@ void RobotRun::Stop(int signal) { stopSignal_ = signal; }
 
 void RobotRun::Close() {
   writer_.Close();
+  if (stopSignal_ == 0) stopSignal_ = RobotStopAsked();  // also one that came while it wrote
   if (marked_ && RobotFlushFolder(folder_) != 0) failed_ = true;
   if (opened_ && writer_.SaveNote() != 0) failed_ = true;
   const WriterCounts& c = writer_.counts();

@@ -15,16 +15,10 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-constexpr uint16_t kReceived = 0x0004;
-
 MsgFields Request() {
   MsgFields fields;
   fields.text = NetmailText("2:5020/1", "2:5020/2", {"S general hours"}, "2:5020/1 0badcafe");
   return fields;
-}
-
-bool Marked(const RobotBox& box, uint32_t number) {
-  return (ReadMsg(box.Mail(number)).attribute & kReceived) != 0;
 }
 
 // The robot's private folders left in the sandbox, its temporary folder.
@@ -56,7 +50,7 @@ void Check(const Outcome& c) {
   EXPECT_EQ(r.exitCode, c.exitCode) << r.log;
   EXPECT_EQ(CountLines(r.log, c.logged), 1) << r.log;
   EXPECT_EQ(box.MailNames(), c.mail) << r.log;
-  EXPECT_EQ(Marked(box, 2), c.marked) << r.log;
+  EXPECT_EQ(MarkedReceived(box, 2), c.marked) << r.log;
   EXPECT_EQ(PrivateFolders(box), 0);
   if (box.Exists("mail/3.msg") && ReadMsg(box.Mail(3)).from == "FAQ") {
     EXPECT_EQ(ReadMsg(box.Mail(3)).body[0], "> S general hours");
@@ -190,7 +184,7 @@ TEST(RobotFaults, AFileThatArrivesAtTheChosenNumberIsNeverReplaced) {
     EXPECT_EQ(box.Mail(3), std::string(200, 'A'));  // the newcomer, whole
     EXPECT_EQ(ReadMsg(box.Mail(4)).from, "FAQ");
     EXPECT_EQ(CountLines(r.log, Said("1 request, reply 4.msg")), 1) << r.log;
-    EXPECT_TRUE(Marked(box, 2));
+    EXPECT_TRUE(MarkedReceived(box, 2));
   }
 }
 
@@ -210,7 +204,7 @@ TEST(RobotFaults, AReplyWrittenOverAfterItWasNamedIsWrittenAgainBeforeTheMark) {
                                    "program)")),
             1)
       << r.log;
-  EXPECT_TRUE(Marked(box, 2));
+  EXPECT_TRUE(MarkedReceived(box, 2));
   EXPECT_EQ(box.MailNames(), (Names{"2.msg", "3.msg", "4.msg", "quorin-robot.lock"}));
 }
 

@@ -152,16 +152,23 @@ TEST(RobotFolder, AStrayHighestNumberLeavesTheFreeNumbersBelowIt) {
 }
 
 TEST(RobotFolder, OneRequestUnderTwoNamesIsAnsweredOnce) {
+  // 3.msg and 4.msg are one file; 2.msg makes the first group on its own, so that the two names
+  // are read before either is marked.
   RobotBox box;
   box.WriteControl();
-  box.Message(2, Request());
-  ASSERT_EQ(link(box.Path("mail/2.msg").c_str(), box.Path("mail/3.msg").c_str()), 0);
+  box.Message(2, Request(7));
+  box.Message(3, Request());
+  ASSERT_EQ(link(box.Path("mail/3.msg").c_str(), box.Path("mail/4.msg").c_str()), 0);
   RobotResult r = box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(CountLines(r.log, "3.msg: skipped: the same file as 2.msg, under a second name"), 1)
+  EXPECT_EQ(CountLines(r.log, "4.msg: skipped: the same file as 3.msg, under a second name"), 1)
       << r.log;
-  EXPECT_EQ(box.MailNames(), (Names{"2.msg", "3.msg", "4.msg", "quorin-robot.lock"}));
-  EXPECT_EQ(ReadMsg(box.Mail(3)).attribute & 0x0004, 0x0004);
+  EXPECT_EQ(box.MailNames(), (Names{"2.msg", "3.msg", "4.msg", "5.msg", "6.msg",
+                                    "quorin-robot.lock"}));
+  EXPECT_TRUE(MarkedReceived(box, 4));
+  // Once marked, the second name is no new request either.
+  RobotResult again = box.Run();
+  EXPECT_EQ(CountLines(again.log, "0 answered"), 1) << again.log;
 }
 
 TEST(RobotFolder, AMissingFolderIsAnErrorOfTheSettings) {

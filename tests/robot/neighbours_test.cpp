@@ -15,15 +15,7 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-MsgFields Request(int node = 1) {
-  MsgFields fields;
-  fields.text = NetmailText("2:5020/" + std::to_string(node), "2:5020/2", {"S general hours"});
-  return fields;
-}
-
-bool Marked(const RobotBox& box, uint32_t number) {
-  return (ReadMsg(box.Mail(number)).attribute & 0x0004) != 0;
-}
+MsgFields Request(int node = 1) { return RequestFrom(node); }
 
 TEST(RobotNeighbours, TheBusyFileIsHeldWhileNamingAndMarkingAndRemovedAfter) {
   // Killed right before its first mark: the busy file is there, with the robot's process id.
@@ -46,7 +38,7 @@ TEST(RobotNeighbours, TheBusyFileIsHeldWhileNamingAndMarkingAndRemovedAfter) {
                                   std::to_string(robot) + ", which is gone"),
             1)
       << r.log;
-  EXPECT_TRUE(Marked(box, 2));
+  EXPECT_TRUE(MarkedReceived(box, 2));
   EXPECT_FALSE(box.Exists("crashmail.prefs.busy"));
   // The crashed run's reply 3.msg, and this run's 4.msg: one duplicate for one crash.
   EXPECT_EQ(box.MailNames(), (Names{"2.msg", "3.msg", "4.msg", "quorin-robot.lock"}));
@@ -71,7 +63,7 @@ TEST(RobotNeighbours, ABusyTosserIsWaitedForABoundedTime) {
             1)
       << r.log;
   EXPECT_EQ(box.MailNames(), (Names{"2.msg", "quorin-robot.lock"}));
-  EXPECT_FALSE(Marked(box, 2));
+  EXPECT_FALSE(MarkedReceived(box, 2));
   EXPECT_TRUE(box.Exists("crashmail.prefs.busy"));
 
   // One held by a live process is waited for too (here: this test's).
@@ -79,6 +71,18 @@ TEST(RobotNeighbours, ABusyTosserIsWaitedForABoundedTime) {
   RobotResult live = box.Run();
   EXPECT_EQ(CountLines(live.log, "was still there after 120 seconds"), 1) << live.log;
   EXPECT_EQ(box.Read("crashmail.prefs.busy"), std::to_string(getpid()) + "\n");
+
+  // A SIGTERM while it waits ends the wait and the run.
+  box.SetEnv("QUORIN_COMPANION_FAULT", "sleepms:1:term");
+  RobotResult stopped = box.Run();
+  EXPECT_EQ(stopped.exitCode, 1) << stopped.log;
+  EXPECT_EQ(CountLines(stopped.log, "not answered, tried again next run: the run was stopped while "
+                                    "the tosser's busy file " +
+                                        busy + " was there"),
+            1)
+      << stopped.log;
+  EXPECT_EQ(CountLines(stopped.log, "stopped by signal 15"), 1) << stopped.log;
+  EXPECT_EQ(box.MailNames(), (Names{"2.msg", "quorin-robot.lock"}));
 }
 
 TEST(RobotNeighbours, ABusyFileThatCannotBeMadeNamesItself) {
@@ -140,7 +144,7 @@ TEST(RobotNeighbours, RunAsRootOnAnotherUsersFolderItWritesAsThatUser) {
     EXPECT_EQ(info.st_uid, kUser) << name;
     EXPECT_EQ(info.st_gid, kGroup) << name;
   }
-  EXPECT_TRUE(Marked(box, 2));
+  EXPECT_TRUE(MarkedReceived(box, 2));
   EXPECT_EQ(ReadMsg(box.Mail(3)).body[0], "> S general hours");
 
   // A lock file another user left (a manual run as root, earlier) is named in the failure.
@@ -165,9 +169,9 @@ TEST(RobotNeighbours, SigtermEndsTheRunAtTheNextMessageWithItsSummary) {
   EXPECT_EQ(CountLines(r.log, "5 messages scanned, 2 answered with 2 replies"), 1) << r.log;
   EXPECT_EQ(CountLines(r.log, "stopped by signal 15 (Terminated) before the scan was complete"), 1)
       << r.log;
-  EXPECT_TRUE(Marked(box, 2));
-  EXPECT_TRUE(Marked(box, 3));
-  EXPECT_FALSE(Marked(box, 4));
+  EXPECT_TRUE(MarkedReceived(box, 2));
+  EXPECT_TRUE(MarkedReceived(box, 3));
+  EXPECT_FALSE(MarkedReceived(box, 4));
   EXPECT_EQ(box.MailNames(), (Names{"2.msg", "3.msg", "4.msg", "5.msg", "6.msg", "7.msg", "8.msg",
                                     "quorin-robot.lock"}));
   // The next run answers the rest.

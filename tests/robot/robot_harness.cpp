@@ -211,6 +211,17 @@ std::string RobotBox::QuorinAnswer(std::vector<std::string> args) const {
   return answer;
 }
 
+MsgFields RequestFrom(int node, const std::string& line) {
+  MsgFields fields;
+  fields.text = NetmailText("2:5020/" + std::to_string(node), "2:5020/2", {line});
+  return fields;
+}
+
+bool MarkedReceived(const RobotBox& box, uint32_t number) {
+  constexpr uint16_t kReceived = 0x0004;
+  return (ReadMsg(box.Mail(number)).attribute & kReceived) != 0;
+}
+
 int CountLines(const std::string& log, const std::string& text) {
   int count = 0;
   std::istringstream in(log);

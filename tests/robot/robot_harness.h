@@ -30,6 +30,9 @@ std::string MsgBytes(const MsgFields& fields);
 std::string NetmailText(const std::string& orig, const std::string& dest,
                         const std::vector<std::string>& lines, const std::string& msgid = "");
 
+// A request from 2:5020/<node> to the robot at 2:5020/2, one request line in its text.
+MsgFields RequestFrom(int node, const std::string& line = "S general hours");
+
 // A stored message read back by offsets.
 struct Msg {
   std::string from, to, subject, date;
@@ -100,6 +103,9 @@ class RobotBox {
   Sandbox box_;  // the folder and its copy of quorin
   std::vector<std::pair<std::string, std::string>> env_;
 };
+
+// Whether the message <number>.msg is marked Received.
+bool MarkedReceived(const RobotBox& box, uint32_t number);
 
 // Lines of a log, and how many of them contain `text`.
 int CountLines(const std::string& log, const std::string& text);

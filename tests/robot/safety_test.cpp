@@ -49,16 +49,25 @@ int Marked(const RobotBox& box, int count) {
   return marked;
 }
 
+// How many requests have `copies` replies.
+int RequestsWith(const std::map<std::string, int>& replies, int copies) {
+  int count = 0;
+  for (const auto& [msgid, n] : replies) count += n == copies ? 1 : 0;
+  return count;
+}
+
 TEST(RobotSafety, ACrashBetweenTheRepliesAndTheMarksGivesOneDuplicateAtMost) {
+  // The first group is one reply, the second two: killed right before the second group's first
+  // mark, with that reply named and the next one written under its temporary name.
   RobotBox crashing(QUORIN_ROBOT_FAULTY_BINARY);
-  crashing.SetEnv("QUORIN_COMPANION_FAULT", "pwrite:1:kill@.msg");  // right before the first mark
+  crashing.SetEnv("QUORIN_COMPANION_FAULT", "pwrite:2:kill@.msg");
   crashing.WriteControl();
   WriteRequests(crashing, 3);
   RobotResult crashed = crashing.Run();
-  ASSERT_EQ(crashed.signal, 9) << crashed.log;  // killed right before its first mark
+  ASSERT_EQ(crashed.signal, 9) << crashed.log;
   std::map<std::string, int> afterCrash = RepliesPerRequest(crashing);
-  EXPECT_EQ(afterCrash.size(), 3u);
-  EXPECT_EQ(Marked(crashing, 3), 0);
+  EXPECT_EQ(afterCrash.size(), 2u);
+  EXPECT_EQ(Marked(crashing, 3), 1);
 
   // The real robot in the same folder: answers again, once, without replacing the replies.
   std::filesystem::copy_file(QUORIN_ROBOT_BINARY, crashing.Path("quorin-robot"),
@@ -69,14 +78,21 @@ TEST(RobotSafety, ACrashBetweenTheRepliesAndTheMarksGivesOneDuplicateAtMost) {
   RobotResult second = crashing.Run();
   EXPECT_EQ(second.exitCode, 0) << second.log;
   for (const auto& [name, bytes] : before) {
-    if (name != "quorin-robot.lock" && std::stoi(name) > 4) {
+    if (name.find(".msg") != std::string::npos && std::stoi(name) > 4) {
       EXPECT_EQ(crashing.Read("mail/" + name), bytes) << name << " was replaced";
     }
   }
-  for (const auto& [msgid, n] : RepliesPerRequest(crashing)) EXPECT_EQ(n, 2) << msgid;
+  // The reply the crash caught between its name and its mark is sent twice, nothing else; the
+  // one left under a temporary name is gone.
+  std::map<std::string, int> replies = RepliesPerRequest(crashing);
+  EXPECT_EQ(RequestsWith(replies, 1), 2);
+  EXPECT_EQ(RequestsWith(replies, 2), 1);
+  for (const std::string& name : crashing.MailNames()) {
+    EXPECT_TRUE(name.find(".tmp") == std::string::npos) << name;
+  }
   EXPECT_EQ(Marked(crashing, 3), 3);
   RobotResult third = crashing.Run();
-  for (const auto& [msgid, n] : RepliesPerRequest(crashing)) EXPECT_EQ(n, 2) << msgid;
+  EXPECT_EQ(RepliesPerRequest(crashing), replies);
   EXPECT_EQ(CountLines(third.log, "0 answered"), 1) << third.log;
 }
 

@@ -1,10 +1,11 @@
 # Audits a netmail folder after the robot has worked beside the tosser: every message of the
-# packets is there once and unchanged, every request is marked Received and has exactly one
-# intact reply, and nothing else is in the folder.
+# packets is there once and unchanged, every request is marked Received and answered by an
+# intact reply (the replies beyond one are counted as duplicates), no MSGID is on two replies,
+# and nothing else is in the folder.
 #
-#   awk -F'\t' -v robot=FAQ -v address=2:5020/2 -f audit.awk BODY SPEC... TABLE
+#   awk -F'\t' -v robot=FAQ -v address=2:5020/2 -f audit.awk BODY SENT... TABLE
 #   BODY   one line: the text every reply must hold (quorin_mail_table's form)
-#   SPEC   the packets' messages, as quorin_packet_tool write reads them
+#   SENT   the packets' messages, as quorin_packet_tool write reads them
 #   TABLE  quorin_mail_table's rows of the folder (the last file)
 #
 # Prints one line of figures, NAME=VALUE separated by blanks, then a line per fault found

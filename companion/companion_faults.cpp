@@ -244,14 +244,15 @@ ssize_t Pread(int handle, void* buffer, size_t size, off_t offset) {
 }
 
 ssize_t Write(int handle, const void* buffer, size_t size) {
-  if (const Fault* f = Hit(kWrite, PathOf(handle))) {
-    if (f->what == "short" && size >= 2) return write(handle, buffer, size / 2);
-    if (f->error != 0) {
-      errno = f->error;
-      return -1;
-    }
+  const Fault* f = Hit(kWrite, PathOf(handle));
+  if (f != nullptr && f->what == "short" && size >= 2) return write(handle, buffer, size / 2);
+  if (f != nullptr && f->error != 0) {
+    errno = f->error;
+    return -1;
   }
-  return write(handle, buffer, size);
+  ssize_t written = write(handle, buffer, size);
+  if (written > 0) After(f, PathOf(handle));
+  return written;
 }
 
 ssize_t Pwrite(int handle, const void* buffer, size_t size, off_t offset) {

@@ -143,7 +143,10 @@ bool ReplyWriter::TakeBusyFile() {
 void ReplyWriter::ReleaseBusyFile() {
   if (!holdsBusyFile_) return;
   holdsBusyFile_ = false;
-  RobotRemoveFile(busyFile_);
+  // crashmail creates its busy file without asking whether one is there: one that no longer
+  // holds this process's id is the tosser's now, which removes it at its end.
+  FileRead held = RobotReadFile(busyFile_, kMaxBusyNote);
+  if (held.error == 0 && held.bytes == BusyNote()) RobotRemoveFile(busyFile_);
 }
 
 void ReplyWriter::NameParts(Reply& reply) {
@@ -201,6 +204,9 @@ void ReplyWriter::NameAndCheck(Reply& reply) {
   for (int writing = 1;; ++writing) {
     NameParts(reply);
     if (!reply.failure.empty()) return;
+    // The names on disk before the mark; and the tosser that picked one of these numbers in
+    // the same moment has written over it by the time the flush is done.
+    if (!Flush("the reply's name")) return Fail(reply, flushFailure_);
     CheckParts(reply);
     bool whole = true;
     for (const Part& part : reply.parts) whole = whole && part.named;
@@ -221,7 +227,6 @@ void ReplyWriter::NameAndMark(size_t index) {
   Reply& reply = replies_[index];
   NameAndCheck(reply);
   if (!reply.failure.empty()) return;
-  if (!Flush("the reply's name")) return Fail(reply, flushFailure_);
   const PendingReply& p = reply.pending;
   int error = RobotMarkMessage(p.path, p.identity, kAttributeOffset, p.attribute,
                                p.attribute | kReceived);

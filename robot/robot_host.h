@@ -27,9 +27,12 @@ std::string RobotReadLockNote(const RobotLock& lock);
 int RobotWriteLockNote(const RobotLock& lock, const std::string& note);
 void RobotReleaseLock(RobotLock& lock);
 
-// The tosser's busy file: created exclusively with this process's id in it. EEXIST when another
-// holds it; *holder then gets the process id written in it, 0 when it holds none.
+// The tosser's busy file: created exclusively with BusyNote() in it. EEXIST when another holds
+// it; *holder then gets the process id written in it, 0 when it holds none.
 int RobotCreateBusyFile(const std::string& path, int* holder);
+// What the robot writes in a busy file: its process id and a line end.
+std::string BusyNote();
+inline constexpr size_t kMaxBusyNote = 32;
 // Whether the process is gone (a busy file naming it was left by a crash).
 bool RobotProcessIsGone(int process);
 

@@ -15,8 +15,6 @@ namespace {
 
 // The most bytes of the lock file's note that are read.
 constexpr size_t kMaxNote = 1024 * 1024;
-// A busy file holds a process id and a line end at most.
-constexpr size_t kMaxBusyNote = 32;
 // The longest temporary folder path that may be one of quorin's words.
 constexpr size_t kMaxTempBase = 160;
 // The mode of a file the robot creates for its own use.
@@ -162,7 +160,7 @@ int RobotCreateBusyFile(const std::string& path, int* holder) {
   *holder = 0;
   int handle = seam::Open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0664);
   if (handle >= 0) {
-    std::string note = std::to_string(RobotProcessId()) + "\n";
+    std::string note = BusyNote();
     int error = CloseKeepingError(handle, AppendFully(handle, note.data(), note.size()));
     if (error != 0) seam::Unlink(path.c_str());
     return error;
@@ -177,6 +175,8 @@ int RobotCreateBusyFile(const std::string& path, int* holder) {
   }
   return EEXIST;
 }
+
+std::string BusyNote() { return std::to_string(RobotProcessId()) + "\n"; }
 
 bool RobotProcessIsGone(int process) {
   return process > 0 && seam::Kill(process, 0) != 0 && errno == ESRCH;

@@ -85,6 +85,21 @@ TEST(RobotNeighbours, ABusyTosserIsWaitedForABoundedTime) {
   EXPECT_EQ(box.MailNames(), (Names{"2.msg", "quorin-robot.lock"}));
 }
 
+TEST(RobotNeighbours, ABusyFileTheTosserTookOverIsLeftToIt) {
+  // crashmail creates its busy file without looking whether one is there: once it has written
+  // over the robot's, the file is the tosser's, which removes it at its end.
+  RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
+  std::string busy = box.Path("crashmail.prefs.busy");
+  box.WriteControl({"TOSSERLOCK " + busy});
+  box.Message(2, Request());
+  box.SetEnv("QUORIN_COMPANION_FAULT", "write:1:clobber@prefs.busy");
+  RobotResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_TRUE(MarkedReceived(box, 2));
+  ASSERT_TRUE(box.Exists("crashmail.prefs.busy"));
+  EXPECT_EQ(box.Read("crashmail.prefs.busy").find_first_not_of('X'), std::string::npos);
+}
+
 TEST(RobotNeighbours, ABusyFileThatCannotBeMadeNamesItself) {
   RobotBox box;
   std::string busy = box.Path("nothere/crashmail.prefs.busy");
@@ -156,6 +171,39 @@ TEST(RobotNeighbours, RunAsRootOnAnotherUsersFolderItWritesAsThatUser) {
                                        ": Permission denied"),
             1)
       << locked.log;
+}
+
+TEST(RobotNeighbours, AnotherUserThanTheFoldersOwnerIsWarnedOnce) {
+  if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0) {
+    GTEST_SKIP() << "needs root and setpriv to run the robot as another user";
+  }
+  RobotBox box;
+  box.WriteControl();
+  // The robot runs as nobody on root's folder, which lets everyone write.
+  std::filesystem::rename(box.Path("quorin-robot"), box.Path("robot"));
+  box.Write("quorin-robot", "#!/bin/sh\nexec /usr/bin/setpriv --reuid=65534 --regid=65534 "
+                            "--clear-groups " + box.Path("robot") + " \"$@\"\n");
+  for (const char* name : {"quorin-robot", "robot", "quorin"}) chmod(box.Path(name).c_str(), 0755);
+  chmod(box.folder().c_str(), 0755);
+  chmod(box.Path("quorin.Ctl").c_str(), 0644);
+  chmod(box.Path("mail").c_str(), 01777);
+  std::filesystem::create_directory(box.Path("tmp"));
+  chmod(box.Path("tmp").c_str(), 01777);
+  box.SetEnv("TMPDIR", box.Path("tmp"));
+  box.Message(2, Request());
+  chmod(box.Path("mail/2.msg").c_str(), 0666);
+  RobotResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(CountLines(r.log, "warning: running as user 65534") +
+                CountLines(r.log, "warning: running as nobody (65534)"),
+            1)
+      << r.log;
+  EXPECT_EQ(CountLines(r.log, "but the netmail folder " + box.Path("mail/") +
+                                  " belongs to root (0): the tosser may not be able to mark the "
+                                  "replies Sent; run the robot as root (0)"),
+            1)
+      << r.log;
+  EXPECT_TRUE(MarkedReceived(box, 2));
 }
 
 TEST(RobotNeighbours, SigtermEndsTheRunAtTheNextMessageWithItsSummary) {

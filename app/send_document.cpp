@@ -11,8 +11,9 @@ TextFile DocumentFile;
 // Opens BasePath followed by the topic's file name. Cut to 255 characters that path would name
 // some other file, so it then fails as a name that does not exist.
 int OpenDocument() {
-  if (Settings.BasePath.length + TopicFile.length > kShortTextMax) return kHostNoSuchFile;
-  return OpenRead(DocumentFile, Join(Settings.BasePath, TopicFile));
+  ShortText path;
+  if (!DocumentPath(Settings.BasePath, TopicFile, &path)) return kHostNoSuchFile;
+  return OpenRead(DocumentFile, path);
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ void ShowUsageOrVersion(const ShortText& word) {
     Line("usage: quorin F dest                    append every FAQ list's heading line to dest");
     Line("       quorin L dest -S list            append the list's heading and its topics");
     Line("       quorin S dest -S list -C topic   append the topic's document");
-    ShortText control = ControlFileName(ProgramPath());
+    // The file to edit, where the one beside the program is a link to it.
+    ShortText control = FileBehind(ControlFileName(ProgramPath()));
     WriteText(StandardOutput, MakeText("control file: "));
     if (control.length > 0 && control.chars[0] == '\0') {
       Line("none (the program's own path is unknown, or too long to name it beside)");

@@ -1,17 +1,17 @@
 // quorin-check: tells the operator what is wrong with a control file, line by line.
 //
-//   quorin-check [--quiet] [CONTROLFILE]
+//   quorin-check [--quiet] [--robot] [CONTROLFILE]
 //
 // Reads the control file (by default the one the quorin beside this program reads) with
 // quorin's own readers, reports each finding as "FILE:LINE: error|warning|note: text" in line
-// order, then a summary line. Exit 0 when nothing is wrong, 1 when an error was found, 2 when
-// the file cannot be read or the command line is wrong.
+// order, then a summary line. Exit 0 when no error was found, 1 when one was, 2 when the file
+// cannot be read or the command line is wrong.
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "check/check_control_file.h"
-#include "check/check_host.h"
+#include "companion/check_control_file.h"
+#include "companion/check_host.h"
 #include "check/report.h"
 #include "core/host.h"
 
@@ -23,6 +23,7 @@ constexpr int kCannotCheck = 2;
 
 struct Options {
   bool quiet = false;
+  bool robot = false;
   bool help = false;
   bool version = false;
   std::string file;
@@ -38,6 +39,8 @@ Options ReadOptions(int argc, char** argv) {
       optionsEnded = true;
     } else if (!optionsEnded && (arg == "--quiet" || arg == "-q")) {
       o.quiet = true;
+    } else if (!optionsEnded && arg == "--robot") {
+      o.robot = true;
     } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
       o.help = true;
     } else if (!optionsEnded && arg == "--version") {
@@ -55,13 +58,14 @@ Options ReadOptions(int argc, char** argv) {
 
 void PrintUsage(FILE* to, const std::string& defaultFile) {
   fprintf(to,
-          "usage: quorin-check [--quiet] [CONTROLFILE]\n"
+          "usage: quorin-check [--quiet] [--robot] [CONTROLFILE]\n"
           "Checks a control file of quorin and reports each finding as\n"
           "FILE:LINE: error|warning|note: text, then a summary line.\n"
           "  --quiet    report only errors and warnings, without the summary\n"
+          "  --robot    also what quorin-robot needs: its refusals become errors\n"
           "  --help     show this text;  --version  show the version\n"
           "Without CONTROLFILE it checks %s\n"
-          "Exit status: 0 nothing wrong, 1 errors found, 2 file unreadable or usage wrong.\n"
+          "Exit status: 0 no error, 1 errors found, 2 file unreadable or usage wrong.\n"
           "See man quorin-check.\n",
           defaultFile.c_str());
 }
@@ -96,8 +100,8 @@ std::string CannotCheck(const CheckSummary& summary) {
 int main(int argc, char** argv) {
   HostStartRun(argc, argv);
   Options options = ReadOptions(argc, argv);
-  std::string besideMe = QuorinControlFileBesideMe();
-  std::string file = options.file.empty() ? besideMe : options.file;
+  std::string besideMe;
+  bool besideMeFits = QuorinControlFileBesideMe(&besideMe);
   if (!options.wrong.empty()) {
     fprintf(stderr, "quorin-check: %s\n", options.wrong.c_str());
     PrintUsage(stderr, besideMe);
@@ -111,9 +115,18 @@ int main(int argc, char** argv) {
     printf("quorin-check %s\n", QUORIN_VERSION);
     return WrittenOut(kClean);
   }
+  if (options.file.empty() && !besideMeFits) {
+    fprintf(stderr,
+            "quorin-check: %s: the name is longer than 255 characters, so quorin cannot open it "
+            "and stops with \"Can't open .CTL-file!\"; install quorin in a shorter folder\n",
+            besideMe.c_str());
+    return kCannotCheck;
+  }
 
+  std::string file = NameOnDisk(options.file.empty() ? besideMe : options.file);
   Printer printer(file, options.quiet);
-  CheckSummary summary = CheckControlFile(file, printer);
+  CheckFor purpose = options.robot ? CheckFor::kRobot : CheckFor::kQuorin;
+  CheckSummary summary = CheckControlFile(file, purpose, printer);
   if (summary.outcome != CheckOutcome::kChecked) {
     fflush(stdout);
     fprintf(stderr, "quorin-check: %s: %s\n", file.c_str(), CannotCheck(summary).c_str());

@@ -1,4 +1,4 @@
-// FindingLine and SummaryLine.
+// The summary line of quorin-check's report: the counts, and what quorin F answers with.
 #include "check/report.h"
 
 #include "control/settings.h"
@@ -10,20 +10,6 @@ std::string Count(int64_t n, const char* one, const char* many) {
 }
 
 }  // namespace
-
-const char* SeverityName(Severity severity) {
-  switch (severity) {
-    case Severity::kError: return "error";
-    case Severity::kWarning: return "warning";
-    case Severity::kNote: return "note";
-  }
-  return "note";
-}
-
-std::string FindingLine(const std::string& file, const Finding& finding) {
-  return file + ":" + std::to_string(finding.line) + ": " + SeverityName(finding.severity) + ": " +
-         finding.text;
-}
 
 std::string SummaryLine(const std::string& file, const CheckSummary& summary) {
   const CheckCounts& c = summary.counts;

@@ -1,10 +1,9 @@
-// The report's lines: "FILE:LINE: error|warning|note: text" for a finding, and the summary.
+// The summary line that ends quorin-check's report.
 #pragma once
 
 #include <string>
 
-#include "check/check_control_file.h"
-#include "check/finding.h"
+#include "companion/check_control_file.h"
+#include "companion/finding.h"
 
-std::string FindingLine(const std::string& file, const Finding& finding);
 std::string SummaryLine(const std::string& file, const CheckSummary& summary);

@@ -90,5 +90,16 @@ if(QUORIN_FUZZ)
   target_compile_options(quorin_fuzz_check PRIVATE ${quorin_fuzz_flags})
   target_link_options(quorin_fuzz_check PRIVATE ${quorin_fuzz_link})
   set_property(TARGET quorin_fuzz_check PROPERTY QUORIN_FUZZ_TARGET TRUE)
+  # quorin-check against the real quorin, both run as programs of this build.
+  add_executable(quorin_fuzz_differential fuzz/differential_target.cpp
+    tests/check/differential.cpp tests/check/check_run.cpp tests/e2e/harness.cpp
+    tests/common/child_run.cpp)
+  target_include_directories(quorin_fuzz_differential PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(quorin_fuzz_differential PRIVATE
+    QUORIN_BINARY="$<TARGET_FILE:quorin>" QUORIN_CHECK_BINARY="$<TARGET_FILE:quorin-check>")
+  target_compile_options(quorin_fuzz_differential PRIVATE ${quorin_fuzz_flags})
+  target_link_options(quorin_fuzz_differential PRIVATE ${quorin_fuzz_link})
+  add_dependencies(quorin_fuzz_differential quorin quorin-check)
+  set_property(TARGET quorin_fuzz_differential PROPERTY QUORIN_FUZZ_TARGET TRUE)
   set_property(TARGET quorin_fuzz_entry PROPERTY QUORIN_FUZZ_TARGET TRUE)
 endif()

@@ -1,32 +1,39 @@
-# Install rules: the program in lib/quorin with a link from bin, its control file as a link to
-# the operator's file under the system configuration folder, the manual page, the sample
-# catalogue and the package documents. The Debian package is described in package.cmake.
+# Install rules: the programs in lib/quorin with links from bin, the control file as a link to
+# the operator's file under the system configuration folder, the manual pages, the sample
+# catalogue and the package documents. The Debian package (debian/) installs this tree.
 #
 #   <prefix>/lib/quorin/quorin               the program
 #   <prefix>/lib/quorin/quorin.Ctl           -> <sysconf>/quorin/quorin.Ctl
 #   <prefix>/bin/quorin                      -> ../lib/quorin/quorin
 #   <sysconf>/quorin/quorin.Ctl              the operator's control file (kept once it exists)
 #   <prefix>/share/man/man1/quorin.1.gz      the manual page
-#   <prefix>/lib/quorin/quorin-check         the check of the control file, with its link
-#   <prefix>/bin/quorin-check                -> ../lib/quorin/quorin-check and its manual page
-#   <prefix>/lib/quorin/quorin-robot         the netmail robot, with its link
-#   <prefix>/bin/quorin-robot                -> ../lib/quorin/quorin-robot and its manual page
-#   <prefix>/share/doc/quorin/examples/      the sample catalogue and its documents, and the
+#   <prefix>/lib/quorin/<companion>          each companion program (quorin-check, quorin-robot...)
+#   <prefix>/bin/<companion>                 -> ../lib/quorin/<companion>, with its manual page
+#   <prefix>/lib/quorin/answer-netmail       the robot's script for cron, binkd or systemd
+#   <prefix>/share/quorin/examples/          the sample catalogue and its documents, and the
 #                                            robot's triggers (binkd hook, cron, systemd units)
+#   <QUORIN_SYSTEMD_UNITDIR>/                the robot's systemd units, when that is set
 #
 # The program reads the control file beside its real path, so the link in bin finds the one in
 # lib/quorin, and that one is the operator's file. <sysconf> is /etc for the prefix /usr and
 # <prefix>/etc otherwise; both are worked out when installing, so `cmake --install --prefix`
-# and the package agree with the links they write.
+# and the package agree with the links they write. The operator's file is the sample catalogue
+# with BASEPATH at the installed sample documents, which are data, not documentation: a system
+# installed without /usr/share/doc still answers.
 include(GNUInstallDirs)
 
 set(QUORIN_INSTALL_PROGRAMDIR "lib/quorin" CACHE STRING
     "Folder of the program and the link to its control file, relative to the prefix")
 set(QUORIN_DOCDIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/quorin")
+set(QUORIN_EXAMPLEDIR "${CMAKE_INSTALL_DATAROOTDIR}/quorin/examples")
+set(QUORIN_MAILPATH "/var/spool/ftn/netmail/" CACHE STRING
+    "MAILPATH of the installed control file: the netmail folder of the tosser")
+set(QUORIN_SYSTEMD_UNITDIR "" CACHE STRING
+    "Where to install the robot's systemd units (installed disabled); empty: not installed")
 
 install(TARGETS quorin RUNTIME DESTINATION "${QUORIN_INSTALL_PROGRAMDIR}")
 
-# Debian wants manual pages and its changelog compressed; -n keeps the output reproducible.
+# Manual pages are installed compressed; -n keeps the output reproducible.
 find_program(QUORIN_GZIP gzip)
 set(quorin_packaging_out "${CMAKE_CURRENT_BINARY_DIR}/packaging")
 file(MAKE_DIRECTORY "${quorin_packaging_out}")
@@ -38,18 +45,8 @@ if(QUORIN_GZIP)
     DEPENDS "${PROJECT_SOURCE_DIR}/doc/quorin.1"
     WORKING_DIRECTORY "${quorin_packaging_out}"
     VERBATIM)
-  add_custom_command(
-    OUTPUT "${quorin_packaging_out}/changelog.Debian.gz"
-    COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/packaging/changelog"
-            changelog.Debian
-    COMMAND "${QUORIN_GZIP}" -9 -n -f changelog.Debian
-    DEPENDS "${PROJECT_SOURCE_DIR}/packaging/changelog"
-    WORKING_DIRECTORY "${quorin_packaging_out}"
-    VERBATIM)
-  add_custom_target(quorin_documents ALL
-    DEPENDS "${quorin_packaging_out}/quorin.1.gz" "${quorin_packaging_out}/changelog.Debian.gz")
+  add_custom_target(quorin_documents ALL DEPENDS "${quorin_packaging_out}/quorin.1.gz")
   install(FILES "${quorin_packaging_out}/quorin.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
-  install(FILES "${quorin_packaging_out}/changelog.Debian.gz" DESTINATION "${QUORIN_DOCDIR}")
 else()
   message(WARNING "gzip not found: the manual page is installed uncompressed")
   install(FILES doc/quorin.1 DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
@@ -83,15 +80,15 @@ endfunction()
 quorin_install_companion(quorin-check)
 quorin_install_companion(quorin-robot)
 
-install(FILES packaging/copyright README.md DESTINATION "${QUORIN_DOCDIR}")
-install(FILES packaging/lintian-overrides DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides"
-        RENAME quorin)
+install(FILES debian/copyright README.md DESTINATION "${QUORIN_DOCDIR}")
 if(IS_DIRECTORY "${PROJECT_SOURCE_DIR}/examples")
-  # The robot's script is run as it stands, from cron or the mailer's hook.
-  install(DIRECTORY examples/ DESTINATION "${QUORIN_DOCDIR}/examples"
-          PATTERN answer-netmail
-          PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-                      WORLD_READ WORLD_EXECUTE)
+  install(DIRECTORY examples/ DESTINATION "${QUORIN_EXAMPLEDIR}" PATTERN answer-netmail EXCLUDE)
+  # The robot's script is run as it stands, from cron, the mailer's hook or systemd.
+  install(PROGRAMS examples/robot/answer-netmail DESTINATION "${QUORIN_INSTALL_PROGRAMDIR}")
+  if(QUORIN_SYSTEMD_UNITDIR)
+    install(FILES examples/robot/quorin-robot.path examples/robot/quorin-robot.service
+            DESTINATION "${QUORIN_SYSTEMD_UNITDIR}")
+  endif()
 endif()
 
 # The links and the operator's control file depend on the prefix in force when installing.
@@ -99,12 +96,11 @@ install(CODE "
   set(quorin_programdir [[${QUORIN_INSTALL_PROGRAMDIR}]])
   set(quorin_bindir [[${CMAKE_INSTALL_BINDIR}]])
   set(quorin_sysconfdir [[${CMAKE_INSTALL_SYSCONFDIR}]])
-  set(quorin_docdir [[${QUORIN_DOCDIR}]])
+  set(quorin_exampledir [[${QUORIN_EXAMPLEDIR}]])
+  set(quorin_mailpath [[${QUORIN_MAILPATH}]])
   set(quorin_linked_programs [[${quorin_linked_programs}]])
   set(quorin_sample_head [[${PROJECT_SOURCE_DIR}/packaging/quorin.Ctl.head]])
   set(quorin_sample_catalogue [[${PROJECT_SOURCE_DIR}/examples/quorin.Ctl]])
   set(quorin_sample_out [[${quorin_packaging_out}/quorin.Ctl]])
   include([[${PROJECT_SOURCE_DIR}/packaging/install-links.cmake]])
 ")
-
-include("${CMAKE_CURRENT_LIST_DIR}/package.cmake")

@@ -49,7 +49,7 @@ install(TARGETS quorin RUNTIME DESTINATION .)
 install(FILES "${quorin_windows_out}/QUORIN.CTL" DESTINATION .)
 install(DIRECTORY "${quorin_windows_out}/DOCS/" DESTINATION DOCS)
 install(FILES README.md DESTINATION .)
-install(FILES packaging/copyright DESTINATION . RENAME COPYRIGHT.TXT)
+install(FILES debian/copyright DESTINATION . RENAME COPYRIGHT.TXT)
 
 set(CPACK_GENERATOR "ZIP")
 set(CPACK_PACKAGE_NAME "quorin")

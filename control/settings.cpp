@@ -20,15 +20,6 @@ bool ValueAfterKey(ShortText line, int keyLength, ShortText* value) {
   return line.length > 0 && line.chars[0] != ';';
 }
 
-// A path value ends at the first blank or ";"; it is added to what the setting holds.
-ShortText PathPiece(const ShortText& value) {
-  ShortText piece;
-  for (int i = 0; i < value.length && !IsBlank(value.chars[i]) && value.chars[i] != ';'; ++i) {
-    AppendChar(piece, value.chars[i]);
-  }
-  return piece;
-}
-
 // The keys as the upper-cased line begins with them; a value follows one character after.
 constexpr char kAddressKey[] = "ADDRESS";
 constexpr char kMailPathKey[] = "MAILPATH";
@@ -72,7 +63,7 @@ void ReadSettingsLine(ShortText line, SettingsValues& values, ControlLineReading
       reading.error = mail ? SettingsError::kInvalidMailPath : SettingsError::kInvalidBasePath;
       return;
     }
-    reading.value = PathPiece(value);
+    reading.value = PathValuePiece(value);
     ShortText& setting = mail ? values.MailPath : values.BasePath;
     setting = Join(setting, reading.value);
   } else {
@@ -81,6 +72,21 @@ void ReadSettingsLine(ShortText line, SettingsValues& values, ControlLineReading
 }
 
 }  // namespace
+
+// A path value ends at the first blank or ";"; it is added to what the setting holds.
+ShortText PathValuePiece(const ShortText& value) {
+  ShortText piece;
+  for (int i = 0; i < value.length && !IsBlank(value.chars[i]) && value.chars[i] != ';'; ++i) {
+    AppendChar(piece, value.chars[i]);
+  }
+  return piece;
+}
+
+bool DocumentPath(const ShortText& base, const ShortText& file, ShortText* path) {
+  if (base.length + file.length > kShortTextMax) return false;
+  *path = Join(base, file);
+  return true;
+}
 
 ShortText ControlFileName(const ShortText& programPath) {
   PathParts parts = SplitPath(programPath);

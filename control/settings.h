@@ -30,6 +30,14 @@ ShortText ControlFileName(const ShortText& programPath);
 // caused it (or at its end). It never ends the run. The observer, when given, is told of each line.
 SettingsError ReadSettingsFrom(TextFile& file, SettingsValues& values, ControlObserver* observer);
 
+// The piece of a MAILPATH or BASEPATH value that the setting takes: up to the first blank or
+// ";". value is what follows the key, its one dropped character and the blanks after it.
+ShortText PathValuePiece(const ShortText& value);
+
+// The path quorin opens for a document: base followed by the file name. False when together
+// they are longer than 255 characters: cut, the path would name some other file.
+bool DocumentPath(const ShortText& base, const ShortText& file, ShortText* path);
+
 // The message `quorin` gives for an error: "Invalid address", "Invalid path to *.MSG",
 // "Invalid path to document base", "Missing parameters", or "I/O error" for a lost read.
 const char* SettingsErrorMessage(SettingsError error);

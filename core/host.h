@@ -25,6 +25,11 @@ void HostStartRun(int argc, char** argv);
 // exceed size (then only size bytes were stored). 0 when the host cannot tell where the file is.
 int HostProgramPath(char* out, int size);
 
+// The file to edit for name: name with its symbolic links followed to their end, each name found
+// as HostOpen finds it; where the chain ends at a name that is not there, that name. Stores up to
+// size bytes and returns the full length, as HostProgramPath does.
+int HostFileBehind(const char* name, char* out, int size);
+
 // The words that followed the program name, as the host handed them over (from 1).
 int HostArgumentPieceCount();
 const char* HostArgumentPiece(int index);
@@ -40,6 +45,10 @@ int HostOpen(const char* name, HostAccess access, HostFile* file);
 // path does not exist, it names a folder, access is denied, or the name is too long for the
 // system. Any other error (an I/O error, no free handle, no memory) is a failure of the system.
 bool HostOpenFoundNoFile(int error);
+// The name as the file system holds it, into out (size bytes with its zero): each part that
+// exists only in another letter case written as it is on disk, as HostOpen finds it. False
+// when no such file is found or the name does not fit.
+bool HostNameOnDisk(const char* name, char* out, int size);
 // The error number for a name that does not exist, on every host (ENOENT, ERROR_FILE_NOT_FOUND);
 // the text files report it for a name they refuse to hand to the host.
 inline constexpr int kHostNoSuchFile = 2;

@@ -1,6 +1,7 @@
 // The host layer on POSIX systems (Linux first): files, the program's path, the command line,
 // signals and the exit. Names that do not exist as written are looked up without regard to the
-// case of a to z, as the file systems this tool's catalogues come from do.
+// case of a to z, as the file systems this tool's catalogues come from do; so is the target of a
+// symbolic link that leads nowhere as written.
 #include "core/ascii.h"
 #include "core/host.h"
 
@@ -103,18 +104,48 @@ int OpenAs(const char* name, HostAccess access) {
   }
 }
 
+// As many symbolic links in a row as Linux follows.
+constexpr int kMostLinksFollowed = 40;
+
+// Replaces path, a symbolic link, by its target: as written when absolute, else in the link's
+// folder. False when it cannot be read or the result would not fit.
+bool ReplaceByLinkTarget(char (&path)[PATH_MAX]) {
+  char target[PATH_MAX];
+  ssize_t length = SysReadlink(path, target, sizeof target - 1);
+  if (length <= 0 || length >= static_cast<ssize_t>(sizeof target - 1)) return false;
+  target[length] = '\0';
+  const char* slash = strrchr(path, '/');
+  size_t folder = target[0] == '/' || slash == nullptr ? 0 : static_cast<size_t>(slash - path + 1);
+  if (folder + static_cast<size_t>(length) >= sizeof path) return false;
+  memcpy(path + folder, target, static_cast<size_t>(length) + 1);
+  return true;
+}
+
+// Follows name to the file it leads to: each name looked up as written, else without regard to
+// case, and each symbolic link replaced by its target, looked up the same way. True when path
+// names a file or folder that is there; false when the chain ends at a name that is not, which
+// path then holds as far as it was found. name must be shorter than PATH_MAX.
+bool FollowToFile(const char* name, char (&path)[PATH_MAX]) {
+  memcpy(path, name, strlen(name) + 1);
+  for (int followed = 0; followed <= kMostLinksFollowed; ++followed) {
+    struct stat info;
+    if (!ResolveIgnoringCase(path) || lstat(path, &info) != 0) return false;
+    if (!S_ISLNK(info.st_mode)) return true;
+    if (!ReplaceByLinkTarget(path)) return false;
+  }
+  return false;
+}
+
 int OpenExisting(const char* name, HostAccess access) {
   int handle = OpenAs(name, access);
   if (handle >= 0 || errno != ENOENT) return handle;
-  char resolved[PATH_MAX];
-  size_t length = strlen(name);
-  if (length >= sizeof resolved) return -1;
-  memcpy(resolved, name, length + 1);
-  if (!ResolveIgnoringCase(resolved)) {
+  char found[PATH_MAX];
+  if (strlen(name) >= sizeof found) return -1;
+  if (!FollowToFile(name, found)) {
     errno = ENOENT;
     return -1;
   }
-  return OpenAs(resolved, access);
+  return OpenAs(found, access);
 }
 
 // Waits for an exclusive lock on the whole file, so that runs appending to it at once do not
@@ -206,6 +237,18 @@ int HostProgramPath(char* out, int size) {
   }
   int count = length < size ? static_cast<int>(length) : size;
   memcpy(out, path, static_cast<size_t>(count));
+  return static_cast<int>(length);
+}
+
+int HostFileBehind(const char* name, char* out, int size) {
+  static char path[PATH_MAX];
+  const char* behind = name;
+  if (strlen(name) < sizeof path) {
+    FollowToFile(name, path);
+    behind = path;
+  }
+  size_t length = strlen(behind);
+  memcpy(out, behind, length < static_cast<size_t>(size) ? length : static_cast<size_t>(size));
   return static_cast<int>(length);
 }
 
@@ -323,3 +366,14 @@ void HostEndOnInterrupt(int code) {
 }
 
 void HostExit(int code) { _exit(code); }
+
+bool HostNameOnDisk(const char* name, char* out, int size) {
+  char resolved[PATH_MAX];
+  size_t length = strlen(name);
+  if (length >= sizeof resolved || length >= static_cast<size_t>(size)) return false;
+  memcpy(resolved, name, length + 1);
+  struct stat info;
+  if (lstat(resolved, &info) != 0 && !ResolveIgnoringCase(resolved)) return false;
+  memcpy(out, resolved, length + 1);
+  return true;
+}

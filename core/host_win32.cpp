@@ -124,6 +124,13 @@ int HostProgramPath(char* out, int size) {
   return static_cast<int>(length);
 }
 
+// The control file is no link there: it is the file to edit.
+int HostFileBehind(const char* name, char* out, int size) {
+  int length = static_cast<int>(strlen(name));
+  memcpy(out, name, static_cast<size_t>(length < size ? length : size));
+  return length;
+}
+
 // The whole tail is one piece: the words are found in it by the command line's own rule.
 int HostArgumentPieceCount() { return g_commandTail[0] != '\0' ? 1 : 0; }
 
@@ -259,3 +266,14 @@ bool HostOpenFoundNoFile(int error) {
 }
 
 void HostExit(int code) { ExitProcess(static_cast<UINT>(code)); }
+
+// The file system ignores case by itself: a name that opens is its own name on disk.
+bool HostNameOnDisk(const char* name, char* out, int size) {
+  size_t length = strlen(name);
+  if (length >= static_cast<size_t>(size) ||
+      GetFileAttributesA(name) == INVALID_FILE_ATTRIBUTES) {
+    return false;
+  }
+  memcpy(out, name, length + 1);
+  return true;
+}

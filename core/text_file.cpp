@@ -90,8 +90,10 @@ void StartStandardOutput() {
   StandardOutput.end = 0;
 }
 
-int OpenRead(TextFile& file, const ShortText& name) {
-  CloseFile(file);
+namespace {
+
+// Opens a file for reading; 0 or an error number. The pending failure is not looked at.
+int OpenWithoutReport(TextFile& file, const ShortText& name) {
   char path[kShortTextMax + 1];
   int status = HostName(name, path) ? HostOpen(path, HostAccess::kRead, &file.host) : kHostNoSuchFile;
   int64_t size = -1;
@@ -104,9 +106,33 @@ int OpenRead(TextFile& file, const ShortText& name) {
       HostClose(file.host);
     }
   }
+  if (status == 0) {
+    file.mode = TextFileMode::kReading;
+    file.start = file.end = 0;
+    file.dataEnded = false;
+    file.unread = size;
+  }
+  return status;
+}
+
+}  // namespace
+
+int OpenRead(TextFile& file, const ShortText& name) {
+  CloseFile(file);
+  int status = OpenWithoutReport(file, name);
+  int64_t unread = file.unread;
   int reported = Opened(file, status, TextFileMode::kReading);
-  file.unread = size;
+  file.unread = unread;
   return reported;
+}
+
+ShortText FileBehind(const ShortText& name) {
+  char path[kShortTextMax + 1];
+  if (!HostName(name, path)) return name;
+  char behind[kShortTextMax];
+  int length = HostFileBehind(path, behind, kShortTextMax);
+  if (length <= 0 || length > kShortTextMax) return name;
+  return MakeText(behind, static_cast<size_t>(length));
 }
 
 int OpenAppend(TextFile& file, const ShortText& name) {
@@ -122,26 +148,73 @@ int OpenAppend(TextFile& file, const ShortText& name) {
   return Opened(file, status, TextFileMode::kWriting);
 }
 
-bool FillBuffer(TextFile& file) {
-  if (PendingFailure != 0 || file.dataEnded) return false;
+namespace {
+
+// Refills the read buffer: the bytes now in it, 0 at the end of the data, or a negative error
+// number. A disk file is read no further than its size at the open.
+long ReadBlock(TextFile& file) {
   long want = kTextBufferSize;
   if (file.unread >= 0 && file.unread < want) want = static_cast<long>(file.unread);
   long got = want > 0 ? HostRead(file.host, file.buffer, want) : 0;
-  if (got < 0) {
-    NoteFailure(-got);
-    return false;
-  }
+  if (got < 0) return got;
   // A disk file whose data ends before the size it had at the open was cut short under the
   // reader (or the device failed): sending what came as if it were all would be a false answer.
-  if (got == 0 && want > 0 && file.unread > 0) {
-    NoteFailure(kHostIoError);
-    return false;
-  }
+  if (got == 0 && want > 0 && file.unread > 0) return -kHostIoError;
   file.start = 0;
   file.end = static_cast<int>(got);
   if (file.unread > 0) file.unread -= got;
   if (got == 0) file.dataEnded = true;
+  return got;
+}
+
+// Refills the read buffer; false at the end of the data or on failure, which is then pending.
+bool FillBuffer(TextFile& file) {
+  if (PendingFailure != 0 || file.dataEnded) return false;
+  long got = ReadBlock(file);
+  if (got < 0) NoteFailure(-got);
   return got > 0;
+}
+
+}  // namespace
+
+int TakePendingFailure() {
+  int failure = PendingFailure;
+  PendingFailure = 0;
+  return failure;
+}
+
+bool DataAfterEndMark(TextFile& file) {
+  if (PendingFailure != 0 || file.mode != TextFileMode::kReading || file.start >= file.end ||
+      file.buffer[file.start] != kEndOfData) {
+    return false;
+  }
+  ++file.start;
+  return file.start < file.end || FillBuffer(file);
+}
+
+FileScan ScanFile(const ShortText& name, char c) {
+  static TextFile file;
+  FileScan scan;
+  scan.openError = OpenWithoutReport(file, name);
+  if (scan.openError != 0) return scan;
+  scan.device = file.host.device;
+  while (!scan.device && !file.dataEnded) {
+    long got = ReadBlock(file);
+    if (got < 0) {
+      scan.readError = static_cast<int>(-got);
+      break;
+    }
+    if (scan.firstByte < 0) {
+      size_t at = FindByte(file.buffer, static_cast<size_t>(got), c);
+      if (at < static_cast<size_t>(got)) scan.firstByte = scan.bytesRead + static_cast<int64_t>(at);
+    }
+    scan.bytesRead += got;
+    if (scan.firstByte >= 0 && scan.firstByte + 1 < scan.bytesRead) break;
+  }
+  scan.bytesBehind = scan.firstByte >= 0 && scan.firstByte + 1 < scan.bytesRead;
+  HostClose(file.host);
+  file.mode = TextFileMode::kClosed;
+  return scan;
 }
 
 bool AtEnd(TextFile& file) {

@@ -26,7 +26,7 @@ struct TextFile {
   bool dataEnded = false;  // reading: the host reported the end of the data
   int64_t unread = -1;     // reading a disk file: what is left of its size at the open
   // reading: the last line ReadLine read, as a checker reports it: its whole length before the
-  // 255-character cut, and what ended it
+  // 255-character cut, and what ended it. The fields above are the text files' own.
   int64_t lineLength = 0;
   LineEnd lineEnd = LineEnd::kNone;
   char buffer[kTextBufferSize];
@@ -48,6 +48,10 @@ int OpenRead(TextFile& file, const ShortText& name);
 // Opens an existing file for writing at its end, after cutting a character 26 near its end.
 int OpenAppend(TextFile& file, const ShortText& name);
 
+// The file to edit for name: its symbolic links followed to their end (HostFileBehind); name
+// itself when the result would not fit in a ShortText.
+ShortText FileBehind(const ShortText& name);
+
 ShortText ReadLine(TextFile& file);
 bool AtEnd(TextFile& file);
 // Passes over the whole lines at the front of the read buffer that hold no byte c, as ReadLine
@@ -68,5 +72,24 @@ void CloseFile(TextFile& file);
 // whole. Stops in front of a character 26.
 void CopyLines(TextFile& from, TextFile& to);
 
-// Internal to the text files: refills the read buffer; false at the end of the data or on failure.
-bool FillBuffer(TextFile& file);
+// Returns the failure not yet reported by an open, and clears it: for a reader that answers for
+// its own file's failure (a checker that reads on after a control file's read failed).
+int TakePendingFailure();
+
+// At a character 26 that ended the reading of file (AtEnd is true, nothing pending): whether any
+// byte follows it within the file's size at the open. Reads on past the mark.
+bool DataAfterEndMark(TextFile& file);
+
+// What a look through a whole file for one byte found.
+struct FileScan {
+  int openError = 0;         // why it did not open, as OpenRead says it; 0 when it opened
+  bool device = false;       // a device or pipe: not read, since it may never end
+  int readError = 0;         // a read failed, or the data ended before its size at the open
+  int64_t bytesRead = 0;
+  int64_t firstByte = -1;    // offset of the first byte sought, or -1
+  bool bytesBehind = false;  // at least one byte follows it
+};
+// Opens name as OpenRead does and reads it no further than its size at the open, up to the
+// first byte c and one byte after it. Apart from the run: the pending failure and the record of
+// failed transfers stay as they were, whatever happens to this file.
+FileScan ScanFile(const ShortText& name, char c);

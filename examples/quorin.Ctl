@@ -5,7 +5,7 @@
 ADDRESS 2:2448/1033@fidonet
 
 ; Where the mail robot keeps its *.MSG files. Quorin itself never reads them.
-MAILPATH /srv/fido/netmail/
+MAILPATH /var/spool/ftn/netmail/
 
 ; The folder of the documents; it must end with a separator.
 BASEPATH /srv/quorin/docs/

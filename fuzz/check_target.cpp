@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "check/check_control_file.h"
+#include "companion/check_control_file.h"
 #include "control/catalogue.h"
 #include "control/settings.h"
 #include "core/text_file.h"
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PendingFailure = 0;
 
   Recorder recorder;
-  CheckSummary summary = CheckControlFile(kControl, recorder);
+  CheckSummary summary = CheckControlFile(kControl, CheckFor::kQuorin, recorder);
   Check(summary.outcome == CheckOutcome::kChecked, "a file held in memory is read to its end");
   Check(MemoryHostOpenCount() == 0, "every file the check opened is closed");
   int64_t errors = 0, warnings = 0, notes = 0, last = 1;

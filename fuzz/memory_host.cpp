@@ -83,6 +83,12 @@ int HostProgramPath(char* out, int size) {
   return static_cast<int>(sizeof kPath - 1);
 }
 
+int HostFileBehind(const char* name, char* out, int size) {
+  int length = static_cast<int>(strlen(name));
+  memcpy(out, name, static_cast<size_t>(length < size ? length : size));
+  return length;
+}
+
 int HostArgumentPieceCount() { return static_cast<int>(g_wordPointers.size()); }
 
 const char* HostArgumentPiece(int index) {
@@ -109,6 +115,14 @@ int HostOpen(const char* name, HostAccess access, HostFile* file) {
   file->handle = handle;
   file->device = stored->device;
   return 0;
+}
+
+// Names are held as written.
+bool HostNameOnDisk(const char* name, char* out, int size) {
+  size_t length = strlen(name);
+  if (length >= static_cast<size_t>(size)) return false;
+  memcpy(out, name, length + 1);
+  return true;
 }
 
 // EBUSY: the destination, which this host does not also read.

@@ -2,8 +2,8 @@
 # bin to the program, the link from the program's control file to the operator's file, and the
 # operator's file itself, all for the prefix and DESTDIR in force now.
 #
-# Expects quorin_programdir, quorin_bindir, quorin_sysconfdir, quorin_docdir,
-# quorin_sample_head, quorin_sample_catalogue and quorin_sample_out to be set, and
+# Expects quorin_programdir, quorin_bindir, quorin_sysconfdir, quorin_exampledir,
+# quorin_mailpath, quorin_sample_head, quorin_sample_catalogue and quorin_sample_out to be set, and
 # quorin_linked_programs (the other programs in the program folder, perhaps none).
 
 string(REGEX REPLACE "(.)/+$" "\\1" quorin_prefix "${CMAKE_INSTALL_PREFIX}")
@@ -31,7 +31,7 @@ else()
 endif()
 quorin_full_path(quorin_program_folder "${quorin_programdir}")
 quorin_full_path(quorin_bin_folder "${quorin_bindir}")
-quorin_full_path(quorin_doc_folder "${quorin_docdir}")
+quorin_full_path(quorin_example_folder "${quorin_exampledir}")
 set(quorin_operator_file "${quorin_etc}/quorin/quorin.Ctl")
 
 function(quorin_link target link)
@@ -55,7 +55,7 @@ endforeach()
 quorin_link("${quorin_operator_file}" "${quorin_program_folder}/quorin.Ctl")
 
 # The operator's file: the sample catalogue, with BASEPATH pointed at the installed
-# documents, under a header that explains the format.
+# documents and MAILPATH at the tosser's netmail folder, under a header that explains the format.
 function(quorin_replace_first_line content_var key replacement)
   # A settings line: optional leading blanks, the key in any case, the rest of the line.
   string(REGEX MATCH "\n[ \t]*${key}[^\n]*" hit "${${content_var}}")
@@ -76,11 +76,13 @@ if(EXISTS "${quorin_sample_catalogue}")
   string(APPEND quorin_sample "\n${quorin_catalogue}")
 else()
   message(WARNING "${quorin_sample_catalogue} is missing: the control file has no catalogue")
-  string(APPEND quorin_sample "\nMAILPATH /var/spool/quorin/\nBASEPATH\n")
+  string(APPEND quorin_sample "\nMAILPATH\nBASEPATH\n")
 endif()
 string(REPLACE "\r\n" "\n" quorin_sample "\n${quorin_sample}")
+quorin_replace_first_line(quorin_sample "[Mm][Aa][Ii][Ll][Pp][Aa][Tt][Hh]"
+  "MAILPATH ${quorin_mailpath}")
 quorin_replace_first_line(quorin_sample "[Bb][Aa][Ss][Ee][Pp][Aa][Tt][Hh]"
-  "BASEPATH ${quorin_doc_folder}/examples/docs/")
+  "BASEPATH ${quorin_example_folder}/docs/")
 string(SUBSTRING "${quorin_sample}" 1 -1 quorin_sample)
 file(WRITE "${quorin_sample_out}" "${quorin_sample}")
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "check/check_control_file.h"
+#include "companion/check_control_file.h"
 #include "companion/log_line.h"
 #include "companion/quorin_path.h"
 #include "core/host.h"
@@ -19,27 +19,23 @@ namespace {
 
 void Log(const std::string& line) { WriteLogLine(kRobotProgram, line); }
 
-// A control file with errors would answer requests wrongly: quorin-check tells what they are.
+// A control file with errors would answer requests wrongly: each is named as
+// `quorin-check --robot` prints it.
 bool ControlFileIsSound(const std::string& controlFile) {
   std::vector<Finding> findings;
-  CheckSummary summary = CheckControlFile(controlFile, &findings);
-  if (summary.outcome == CheckOutcome::kCannotOpen) {
-    Log("cannot open the control file " + controlFile);
+  CheckSummary summary = CheckControlFile(controlFile, CheckFor::kRobot, &findings);
+  if (summary.outcome != CheckOutcome::kChecked) {
+    Log((summary.outcome == CheckOutcome::kCannotOpen ? "cannot open the control file "
+                                                       : "cannot read the control file ") +
+        controlFile);
     return false;
   }
-  if (summary.outcome == CheckOutcome::kLostRead) {
-    Log("cannot read the control file " + controlFile + " to its end");
-    return false;
+  for (const Finding& f : findings) {
+    if (f.severity == Severity::kError) Log(FindingLine(controlFile, f));
   }
   if (summary.counts.errors == 0) return true;
-  for (const Finding& f : findings) {
-    if (f.severity != Severity::kError) continue;
-    Log("control file " + controlFile + " line " + std::to_string(f.line) + ": " + f.text);
-    break;
-  }
-  Log("not started: the control file has " + std::to_string(summary.counts.errors) +
-      (summary.counts.errors == 1 ? " error" : " errors") + "; run quorin-check " + controlFile +
-      " for all of them");
+  Log("not started: the control file has errors; quorin-check --robot " + controlFile +
+      " says more");
   return false;
 }
 

@@ -23,7 +23,7 @@ void WriteFiles(const Sandbox& box) {
   box.MakeFolder("mail");
   box.MakeFolder("docs");
   box.Write("docs/a.txt", "Alpha\r\n");
-  box.WriteControl(CrLf({"MAILPATH " + box.folder() + "/mail/",
+  box.WriteControl(CrLf({"ADDRESS 2:5020/1", "MAILPATH " + box.folder() + "/mail/",
                          "BASEPATH " + box.folder() + "/docs/", "[A] List A", "a a.txt First",
                          "stray"}));
 }
@@ -55,9 +55,9 @@ TEST(CheckLostRead, OfADocumentIsAFindingAndTheCheckGoesOn) {
   EXPECT_EQ(run.errors, "");
   std::vector<std::string> lines = Lines(run.output);
   ASSERT_EQ(lines.size(), 3u) << run.output;
-  EXPECT_EQ(lines[0], "quorin.Ctl:4: error: document \"a.txt\" of topic \"A\" could not be read "
+  EXPECT_EQ(lines[0], "quorin.Ctl:5: error: document \"a.txt\" of topic \"A\" could not be read "
                       "to its end: quorin ends such a run with \"I/O error\"");
-  EXPECT_EQ(lines[1].rfind("quorin.Ctl:5: error: topic \"STRAY\" has no file name", 0), 0u);
+  EXPECT_EQ(lines[1].rfind("quorin.Ctl:6: error: topic \"STRAY\" has no file name", 0), 0u);
   box.Write("dest", "");
   CheckRun quorin = RunProgramWith(box.program(), {"S", "dest", "-S", "a", "-C", "a"},
                                    box.folder(), {"QUORIN_FAULT=read:2:EIO"});

@@ -16,7 +16,7 @@ namespace {
 // lists of 999 topics each, whose documents are 20 files used in turn.
 void WriteCatalogue(const Sandbox& box, const std::string& name, int lists) {
   std::ofstream out(box.Path(name), std::ios::binary);
-  out << "MAILPATH " << box.folder() << "/mail/\r\nBASEPATH " << box.folder() << "/docs/\r\n";
+  out << "ADDRESS 2:5020/1\r\nMAILPATH " << box.folder() << "/mail/\r\nBASEPATH " << box.folder() << "/docs/\r\n";
   char line[160];
   for (int l = 0; l < lists; ++l) {
     snprintf(line, sizeof line, "[list%05d] Frequently asked questions, volume %d\r\n", l, l);

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "core/profile.h"
+#include "core/short_text.h"
 #include "tests/check/check_run.h"
 #include "tests/e2e/harness.h"
 
@@ -76,6 +78,63 @@ TEST(CheckProgram, WithoutAnArgumentItChecksTheControlFileOfTheQuorinBesideIt) {
   EXPECT_NE(wrong.errors.find("it checks " + file + "\n"), std::string::npos) << wrong.errors;
 }
 
+// A folder so deep that quorin's path has 252 characters: its control file's name would need 256,
+// quorin cannot open it, and the checker says so; at 251 the name fits and both read it.
+TEST(CheckProgram, AControlFileNameQuorinWouldHaveToCutIsNamedNotChecked) {
+  if (kFolderKeep < kShortTextMax) {
+    GTEST_SKIP() << "the dos profile reads only 67 characters of the program's folder";
+  }
+  for (size_t programLength : {251u, 252u}) {
+    SCOPED_TRACE(programLength);
+    Sandbox box;
+    WriteClean(box);
+    std::string folder = box.folder();
+    size_t folderLength = programLength - std::string("quorin").size();  // with its "/"
+    while (folder.size() + 1 < folderLength) {
+      folder += "/" + std::string(std::min<size_t>(100, folderLength - folder.size() - 2), 'd');
+      fs::create_directory(folder);
+    }
+    folder += "/";
+    ASSERT_EQ(folder.size(), folderLength);
+    fs::copy_file(box.program(), folder + "quorin");
+    fs::copy_file(QUORIN_CHECK_BINARY, folder + "quorin-check");
+    fs::copy_file(box.Path("quorin.Ctl"), folder + "quorin.Ctl");
+    CheckRun check = RunProgram(folder + "quorin-check", {}, box.folder());
+    box.Write("dest", "");
+    CheckRun quorin = RunProgram(folder + "quorin", {"F", box.Path("dest")}, box.folder());
+    if (programLength == 252) {
+      EXPECT_EQ(check.exitCode, 2);
+      EXPECT_EQ(check.output, "");
+      EXPECT_EQ(check.errors, "quorin-check: " + folder + "quorin.Ctl: the name is longer than "
+                              "255 characters, so quorin cannot open it and stops with \"Can't "
+                              "open .CTL-file!\"; install quorin in a shorter folder\n");
+      EXPECT_EQ(quorin.output, "Can't open .CTL-file!\r\n");
+    } else {
+      EXPECT_EQ(check.exitCode, 0) << check.output << check.errors;
+      EXPECT_EQ(check.output.rfind(folder + "quorin.Ctl: 0 errors, 0 warnings, 0 notes", 0), 0u)
+          << check.output;
+      EXPECT_EQ(quorin.exitCode, 0);
+      EXPECT_EQ(box.Read("dest"), "[A] List A\r\n[B] List B\r\n");
+    }
+  }
+}
+
+// Found without regard to case, as quorin finds it, the file is named as it is on disk.
+TEST(CheckProgram, TheFileIsNamedAsItIsOnDisk) {
+  Sandbox box;
+  WriteClean(box);
+  fs::rename(box.Path("quorin.Ctl"), box.Path("QUORIN.CTL"));
+  box.Write("docs/a.txt", "");
+  fs::remove(box.Path("docs/a.txt"));
+  std::string checker = PlaceChecker(box);
+  CheckRun run = RunProgram(checker, {"quorin.Ctl"}, box.folder());
+  EXPECT_EQ(run.exitCode, 1);
+  std::vector<std::string> lines = Lines(run.output);
+  ASSERT_EQ(lines.size(), 2u) << run.output;
+  EXPECT_EQ(lines[0].rfind("QUORIN.CTL:7: error: document \"a.txt\"", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1].rfind("QUORIN.CTL: 1 error", 0), 0u) << lines[1];
+}
+
 TEST(CheckProgram, HelpOrVersionThatCannotBeWrittenOutExitsTwo) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   Sandbox box;
@@ -132,13 +191,14 @@ TEST(CheckProgram, QuietReportsErrorsAndWarningsOnly) {
   CheckRun full = RunProgram(checker, {"quorin.Ctl"}, box.folder());
   CheckRun quiet = RunProgram(checker, {"--quiet", "quorin.Ctl"}, box.folder());
   std::vector<std::string> lines = Lines(full.output);
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[0].rfind("quorin.Ctl:1: note: ", 0), 0u);
-  EXPECT_EQ(lines[1].rfind("quorin.Ctl:3: warning: ", 0), 0u);
-  EXPECT_EQ(lines[2].rfind("quorin.Ctl:5: error: ", 0), 0u);
-  EXPECT_EQ(lines[3], "quorin.Ctl: 1 error, 1 warning, 1 note; 1 list, 2 topics, 2 documents "
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0].rfind("quorin.Ctl:1: note: ", 0), 0u);  // the mail folder
+  EXPECT_EQ(lines[1].rfind("quorin.Ctl:2: note: ", 0), 0u);  // no ADDRESS line
+  EXPECT_EQ(lines[2].rfind("quorin.Ctl:3: warning: ", 0), 0u);
+  EXPECT_EQ(lines[3].rfind("quorin.Ctl:5: error: ", 0), 0u);
+  EXPECT_EQ(lines[4], "quorin.Ctl: 1 error, 1 warning, 2 notes; 1 list, 2 topics, 1 document "
                       "checked; quorin F answers with 1 line");
-  EXPECT_EQ(quiet.output, lines[1] + "\n" + lines[2] + "\n");
+  EXPECT_EQ(quiet.output, lines[2] + "\n" + lines[3] + "\n");
   EXPECT_EQ(full.exitCode, 1);
   EXPECT_EQ(quiet.exitCode, 1);
 }
@@ -158,9 +218,9 @@ TEST(CheckProgram, DocumentThatCannotBeRead) {
   std::string checker = PlaceChecker(box);
   CheckRun run = RunProgram(checker, {"--quiet", "quorin.Ctl"}, box.folder());
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.output, "quorin.Ctl:4: error: document \"secret.txt\" of topic \"S\" cannot be read "
-                        "under BASEPATH \"" + box.folder() + "/docs/\" (Permission denied): "
-                        "quorin answers \"* Lost in Space\"\n");
+  EXPECT_EQ(run.output, "quorin.Ctl:4: error: document \"secret.txt\" of topic \"S\": \"" +
+                            box.folder() + "/docs/secret.txt\" does not open (Permission denied): "
+                            "quorin answers \"* Lost in Space\"\n");
   std::string after;
   box.RunInto("dest", "", {"S", "dest", "-S", "a", "-C", "s"}, &after);
   EXPECT_EQ(after, "S: Secret\r\n--------------------\r\n* Lost in Space\r\n");
@@ -189,21 +249,34 @@ TEST(CheckProgram, ExampleCatalogueHasNoErrorAndNoWarning) {
 
 // The control file as `cmake --install` lays it out: the sample catalogue under the packaged
 // header, through the link in bin, without an argument.
+// Installed into the sandbox alone (DESTDIR), whatever prefix and configuration folder the build
+// was configured with: the program's control file is a link to the operator's file, which as
+// shipped gives no error and no warning.
 TEST(CheckProgram, InstalledDefaultHasNoErrorAndNoWarning) {
   Sandbox box;
-  CheckRun install = RunProgram(QUORIN_CMAKE, {"--install", QUORIN_BUILD_DIR, "--prefix",
-                                               box.Path("prefix")}, box.folder());
+  const std::string prefix = box.Path("prefix");
+  const std::string root = box.Path("root");
+  CheckRun install = RunProgramWith(QUORIN_CMAKE, {"--install", QUORIN_BUILD_DIR, "--prefix", prefix},
+                                    box.folder(), {"DESTDIR=" + root});
   ASSERT_EQ(install.exitCode, 0) << install.errors;
-  CheckRun run = RunProgram(box.Path("prefix/bin/quorin-check"), {"--quiet"}, box.folder());
+  // The prefix leads into the staged tree, so that the paths the installed file names are found.
+  fs::create_directory_symlink(root + prefix, prefix);
+  const std::string operatorFile = fs::read_symlink(prefix + "/lib/quorin/quorin.Ctl").string();
+  // The operator's file lies under the prefix (a relative configuration folder) or, as for a
+  // system package, under /etc, which is staged under the root like everything else.
+  const bool underPrefix = operatorFile.rfind(prefix + "/", 0) == 0;
+  const std::string staged = underPrefix ? operatorFile : root + operatorFile;
+  ASSERT_TRUE(fs::is_regular_file(staged)) << staged;
+  CheckRun run = RunProgram(prefix + "/bin/quorin-check", {"--quiet", staged}, box.folder());
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.output, "");
   EXPECT_EQ(run.errors, "");
-  CheckRun summary = RunProgram(box.Path("prefix/bin/quorin-check"), {}, box.folder());
+  if (!underPrefix) return;
+  // Through the link, which stays inside the sandbox here: the file to edit is named, not the link.
+  CheckRun summary = RunProgram(prefix + "/bin/quorin-check", {}, box.folder());
   std::vector<std::string> lines = Lines(summary.output);
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back().rfind(box.Path("prefix/lib/quorin/quorin.Ctl: 0 errors, 0 warnings, "), 0),
-            0u)
-      << summary.output;
+  EXPECT_EQ(lines.back().rfind(operatorFile + ": 0 errors, 0 warnings, ", 0), 0u) << summary.output;
 }
 
 }  // namespace

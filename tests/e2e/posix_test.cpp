@@ -110,6 +110,52 @@ TEST(Posix, ControlFileFoundWithoutRegardToCase) {
   }
 }
 
+// As installed, the control file beside the program is a link into the configuration folder:
+// its target is found as any name is (case-blind, folder by folder, through further links), and
+// --help names the file the operator edits rather than the link.
+TEST(Posix, ControlFileLinkLeadsToTheFileToEdit) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // link, target ("@" is the sandbox)
+    std::string file;     // the only control file, under etc/quorin/
+    std::string edited;   // what --help names, under the sandbox
+    bool answers;
+  };
+  const std::vector<Case> cases = {
+      {"absolute target", {{"quorin.Ctl", "@/etc/quorin/quorin.Ctl"}}, "quorin.Ctl",
+       "/etc/quorin/quorin.Ctl", true},
+      {"target in another case", {{"quorin.Ctl", "@/etc/quorin/quorin.Ctl"}}, "QUORIN.CTL",
+       "/etc/quorin/QUORIN.CTL", true},
+      {"folders in another case", {{"quorin.Ctl", "@/ETC/Quorin/quorin.Ctl"}}, "quorin.ctl",
+       "/etc/quorin/quorin.ctl", true},
+      {"relative, through a second link",
+       {{"quorin.Ctl", "conf.Ctl"}, {"conf.Ctl", "etc/quorin/quorin.Ctl"}}, "Quorin.Ctl",
+       "/etc/quorin/Quorin.Ctl", true},
+      {"target missing", {{"quorin.Ctl", "@/etc/quorin/quorin.Ctl"}}, "", "/etc/quorin/quorin.Ctl",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sandbox box;
+    box.MakeFolder("etc");
+    box.MakeFolder("etc/quorin");
+    if (!c.file.empty()) box.Write("etc/quorin/" + c.file, Tagged("ETC"));
+    for (const auto& [link, target] : c.links) {
+      std::string to = target[0] == '@' ? box.folder() + target.substr(1) : target;
+      ASSERT_EQ(symlink(to.c_str(), box.Path(link).c_str()), 0);
+    }
+    std::string after;
+    RunResult r = box.RunInto("dest", "", {"F", "dest"}, &after);
+    EXPECT_EQ(r.exitCode, c.answers ? 0 : 1);
+    EXPECT_EQ(r.output, c.answers ? "" : "Can't open .CTL-file!\r\n");
+    EXPECT_EQ(after, c.answers ? TagAnswer("ETC") : "");
+    RunResult help = box.Run({"--help"});
+    EXPECT_NE(help.output.find("control file: " + box.folder() + c.edited + "\r\n"),
+              std::string::npos)
+        << help.output;
+  }
+}
+
 TEST(Posix, ControlFileThatIsAFolderDoesNotOpen) {
   Sandbox box;
   box.MakeFolder("quorin.Ctl");

@@ -89,7 +89,10 @@ TEST_F(LockAndPath, UnknownProgramPathIsLookedUpInPath) {
   BackgroundOptions options = Faulty("readlink:1:EACCES");
   options.workingFolder = box_.Path("caller");
   options.argv0 = "quorin";
-  options.environment.push_back("PATH=/nonexistent::" + box_.folder() + ":/usr/bin");
+  // Folders of the sandbox only: a quorin installed on this machine must not be the one found.
+  box_.MakeFolder("elsewhere");
+  const std::string elsewhere = box_.Path("elsewhere");
+  options.environment.push_back("PATH=/nonexistent::" + box_.folder() + ":" + elsewhere);
   {
     SCOPED_TRACE("started through PATH");
     Background run(box_, {"F", "dest"}, options);
@@ -111,9 +114,7 @@ TEST_F(LockAndPath, UnknownProgramPathIsLookedUpInPath) {
     SCOPED_TRACE("not found in PATH");
     box_.Write("caller/dest", "");
     BackgroundOptions nowhere = options;
-    // No folder of the system's: a quorin installed there must not stand in for the copy.
-    box_.MakeFolder("empty");
-    nowhere.environment.back() = "PATH=/nonexistent:" + box_.Path("empty");
+    nowhere.environment.back() = "PATH=/nonexistent:" + elsewhere;
     Background run(box_, {"F", "dest"}, nowhere);
     RunResult r = run.Wait();
     EXPECT_EQ(r.exitCode, 1);

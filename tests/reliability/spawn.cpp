@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "tests/common/child_run.h"
@@ -28,7 +29,16 @@ SpawnResult Wait(pid_t child) { return FromChild(WaitChild(child, kRunLimit)); }
 
 SpawnResult Spawn(const std::string& program, const std::vector<std::string>& args,
                   const SpawnOptions& options) {
-  std::string report = "/tmp/quorin-peak-" + std::to_string(getpid());
+  // The probe's report goes to a file of this run's own, made anew: a name that another run
+  // or user left behind in /tmp is never written or read.
+  std::string report;
+  if (options.measurePeak) {
+    char pattern[] = "/tmp/quorin-peak-XXXXXX";
+    int handle = mkstemp(pattern);
+    if (handle < 0) throw std::runtime_error("cannot make the peak memory report's file");
+    close(handle);
+    report = pattern;
+  }
   ChildSpec spec;
   spec.program = options.measurePeak ? QUORIN_PEAK_PROBE : program;
   if (options.measurePeak) spec.args = {report, program};
@@ -44,11 +54,10 @@ SpawnResult Spawn(const std::string& program, const std::vector<std::string>& ar
       result.exitCode = -1;
     }
     FILE* in = fopen(report.c_str(), "r");
-    if (in == nullptr || fscanf(in, "%ld", &result.peakKiB) != 1) {
-      throw std::runtime_error("no peak memory report");
-    }
-    fclose(in);
+    bool read = in != nullptr && fscanf(in, "%ld", &result.peakKiB) == 1;
+    if (in != nullptr) fclose(in);
     unlink(report.c_str());
+    if (!read) throw std::runtime_error("no peak memory report");
   }
   return result;
 }

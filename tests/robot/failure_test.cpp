@@ -110,7 +110,7 @@ TEST(RobotFailure, WrongSettingsStopTheRunBeforeTheFolderIsTouched) {
     const char* address;
     const char* logged;
   } cases[] = {
-      {"no ADDRESS line", {}, "", "has no ADDRESS line"},
+      {"no ADDRESS line", {}, "", "without an ADDRESS line"},
       {"an invalid ADDRESS", {}, "ADDRESS 2:5020", "Invalid address"},
       {"REQUESTLIMIT 0", {"REQUESTLIMIT 0"}, "ADDRESS 2:5020/2", "REQUESTLIMIT must be"},
       {"REPLYSIZE too small", {"REPLYSIZE 10"}, "ADDRESS 2:5020/2", "REPLYSIZE must be"},
@@ -138,9 +138,11 @@ TEST(RobotFailure, AControlFileWithErrorsIsRefusedAndQuorinCheckNamed) {
   std::string before = box.Mail(2);
   RobotResult r = box.Run();
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(CountLines(r.log, "control file " + box.Path("quorin.Ctl") + " line 9: document \"gone.txt\""), 1) << r.log;
-  EXPECT_EQ(CountLines(r.log, "not started: the control file has 1 error; run quorin-check " +
-                                  box.Path("quorin.Ctl")),
+  // Named as `quorin-check --robot` prints it.
+  EXPECT_EQ(CountLines(r.log, box.Path("quorin.Ctl") + ":9: error: document \"gone.txt\""), 1)
+      << r.log;
+  EXPECT_EQ(CountLines(r.log, "not started: the control file has errors; quorin-check --robot " +
+                                  box.Path("quorin.Ctl") + " says more"),
             1)
       << r.log;
   EXPECT_EQ(box.MailNames(), (Names{"2.msg"}));
@@ -151,6 +153,8 @@ TEST(RobotFailure, ARobotSettingInTheCatalogueIsReportedAndNotRead) {
   RobotBox box;
   box.WriteControl();
   box.WriteControlText(box.Read("quorin.Ctl") + "ROBOTNAME Late Name\r\n");
+  // To quorin the line is the topic ROBOTNAME, whose document is there.
+  box.Write("docs/Late", "A late name\r\n");
   box.Message(2, Request());
   RobotResult r = box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;

@@ -177,7 +177,10 @@ TEST(RobotFolder, AMissingFolderIsAnErrorOfTheSettings) {
                        box.folder() + "/docs/\r\n");
   RobotResult r = box.Run();
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(CountLines(r.log, "cannot lock the netmail folder " + box.folder() + "/nothere/"), 1)
+  // Refused by the check, before the folder is looked for.
+  EXPECT_EQ(CountLines(r.log, "quorin.Ctl:2: error: the mail folder \"" + box.folder() +
+                                  "/nothere/\" does not exist"),
+            1)
       << r.log;
 }
 

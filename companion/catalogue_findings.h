@@ -1,9 +1,9 @@
-// Findings about the catalogue lines: topics of no list, broken headings, names given twice,
-// topics without a file, display lines that lose ": ", settings lines that come too late, and
-// the documents the topics name.
+// Findings about the catalogue: which lists and topics a request can reach (and why not, where
+// none can), what a reachable topic is answered with, and lines that quorin shows otherwise than
+// they are written.
 #pragma once
 
-#include "check/check_state.h"
+#include "companion/check_state.h"
 
 void CatalogueFindingsForLine(CheckState& state, const ControlLine& line,
                               const ControlLineReading& reading);

@@ -1,5 +1,5 @@
 // CheckState's report and the text helpers of the finding files.
-#include "check/check_state.h"
+#include "companion/check_state.h"
 
 #include <cstdio>
 
@@ -34,6 +34,14 @@ std::string Quote(const std::string& text) {
 }
 
 std::string Quote(const ShortText& text) { return Quote(Text(text)); }
+
+std::string LineName(int64_t number) { return "line " + std::to_string(number); }
+
+ShortText Stripped(const ShortText& text) {
+  ShortText line = text;
+  StripLeadingBlanks(line);
+  return line;
+}
 
 ShortText KeyForm(const ShortText& line) {
   ShortText key = line;

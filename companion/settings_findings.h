@@ -1,8 +1,8 @@
-// Findings about the settings lines: values quorin refuses, separator mistakes, paths that
-// cannot work, repeated keys, headings read as settings, and settings that never complete.
+// Findings about the settings region: where quorin stops, values that cannot work, separator
+// mistakes, repeated keys, headings read as settings, and what the robot needs of the settings.
 #pragma once
 
-#include "check/check_state.h"
+#include "companion/check_state.h"
 
 void SettingsFindingsForLine(CheckState& state, const ControlLine& line,
                              const ControlLineReading& reading);

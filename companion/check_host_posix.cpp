@@ -1,27 +1,15 @@
-// The checker's host calls on POSIX: error numbers in words, and a folder looked up through the
-// same open that quorin uses for its files.
-#include "check/check_host.h"
+// The check's calls into the system on POSIX: error numbers in words, and folders looked up
+// through the same open and the same case rule that quorin uses for its files.
+#include "companion/check_host.h"
+
+#include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "core/host.h"
 
-OpenProblem ClassifyOpenError(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-    case ENAMETOOLONG:
-      return OpenProblem::kMissing;
-    case EISDIR:
-      return OpenProblem::kFolder;
-    case EACCES:
-    case EPERM:
-      return OpenProblem::kDenied;
-    default:
-      return OpenProblem::kOther;
-  }
-}
 
 FolderState LookUpFolder(const std::string& path) {
   // The host's open refuses a folder with EISDIR once it has found it, by the same look-up
@@ -38,3 +26,11 @@ FolderState LookUpFolder(const std::string& path) {
   if (error == ENOENT || error == ENOTDIR) return FolderState::kMissing;
   return FolderState::kUnknown;
 }
+
+bool FolderWritable(const std::string& path) {
+  char onDisk[PATH_MAX];
+  if (!HostNameOnDisk(path.c_str(), onDisk, sizeof onDisk)) return false;
+  return access(onDisk, W_OK | X_OK) == 0;
+}
+
+bool IsAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }

@@ -1,0 +1,100 @@
+// A topic's document, opened and read as quorin S opens and reads it, by the host's own rules:
+// the same open, the same rule for a document that is not there, no further than its size.
+#include "companion/document_findings.h"
+
+#include "companion/check_host.h"
+#include "control/settings.h"
+#include "core/ascii.h"
+#include "core/text_file.h"
+
+namespace {
+
+// How many documents are remembered; past that the memory is started afresh.
+constexpr size_t kRememberedDocuments = 4096;
+
+// The names that are devices on DOS and Windows, whatever extension follows.
+bool IsDosDeviceName(std::string_view part) {
+  std::string_view base = part.substr(0, part.find('.'));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  std::string upper;
+  for (char c : base) upper += ToUpper(c);
+  for (const char* name : {"CON", "PRN", "AUX", "NUL"}) {
+    if (upper == name) return true;
+  }
+  bool numbered = upper.compare(0, 3, "COM") == 0 || upper.compare(0, 3, "LPT") == 0;
+  return upper.size() == 4 && numbered && upper[3] >= '1' && upper[3] <= '9';
+}
+
+void DosDeviceName(CheckState& state, int64_t line, const std::string& of,
+                   const std::string& name) {
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find_first_of("/\\", start);
+    if (end == std::string::npos) end = name.size();
+    std::string_view part(name.data() + start, end - start);
+    if (IsDosDeviceName(part)) {
+      state.Report(line, Severity::kWarning,
+                   of + ": " + Quote(std::string(part)) + " names a device on Windows, whatever "
+                   "its extension, so the same catalogue there answers \"* Lost in Space\"; "
+                   "rename the document");
+      return;
+    }
+    start = end + 1;
+  }
+}
+
+std::string LostBecause(const std::string& of, const std::string& why) {
+  return of + why + ": quorin answers \"* Lost in Space\"";
+}
+
+}  // namespace
+
+void CheckDocument(CheckState& state, int64_t line, const std::string& topic,
+                   const ShortText& file) {
+  ++state.counts.documents;
+  const ShortText& base = state.values.BasePath;
+  std::string name = Text(file);
+  std::string of = file.length == 0 ? "topic " + Quote(topic) + " has no file name"
+                                    : "document " + Quote(name) + " of topic " + Quote(topic);
+  ShortText path;
+  if (!DocumentPath(base, file, &path)) {
+    state.Report(line, Severity::kError,
+                 LostBecause(of, ": BASEPATH and the file name are longer than 255 characters "
+                                 "together"));
+    return;
+  }
+  DosDeviceName(state, line, of, name);
+  std::string key = Text(path);
+  auto known = state.scans.find(key);
+  if (known == state.scans.end()) {
+    if (state.scans.size() >= kRememberedDocuments) state.scans.clear();
+    known = state.scans.emplace(key, ScanFile(path, kEndOfData)).first;
+  }
+  const FileScan& scan = known->second;
+  if (scan.openError != 0) {
+    std::string why =
+        " " + Quote(Text(path)) + " does not open (" + ErrorText(scan.openError) + ")";
+    if (HostOpenFoundNoFile(scan.openError)) {
+      state.Report(line, Severity::kError, LostBecause(of + ":", why));
+    } else {
+      state.Report(line, Severity::kError,
+                   of + ":" + why + ": quorin ends such a run with \"I/O error\"");
+    }
+    return;
+  }
+  if (file.length == 0) {
+    state.Report(line, Severity::kWarning,
+                 of + ": quorin sends the file that BASEPATH " + Quote(base) + " names");
+  }
+  if (scan.readError != 0) {
+    state.Report(line, Severity::kError,
+                 of + " could not be read to its end: quorin ends such a run with \"I/O error\"");
+    return;
+  }
+  if (scan.bytesBehind) {
+    state.Report(line, Severity::kWarning,
+                 of + " holds a character 26 (Ctrl-Z) at byte " +
+                     std::to_string(scan.firstByte + 1) +
+                     " with more after it: quorin sends only what comes before it");
+  }
+}

@@ -203,6 +203,24 @@ TEST(CheckProgram, QuietReportsErrorsAndWarningsOnly) {
   EXPECT_EQ(quiet.exitCode, 1);
 }
 
+// A document that never ends, or a terminal, is not read to an end that never comes: the check
+// ends at once, whatever it concludes of such a document.
+TEST(CheckProgram, AnEndlessDocumentIsNotReadToItsEnd) {
+  if (!fs::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+  Sandbox box;
+  box.MakeFolder("mail");
+  box.MakeFolder("docs");
+  fs::create_symlink("/dev/zero", box.Path("docs/zero"));
+  box.WriteControl(CrLf({"ADDRESS 2:5020/1", "MAILPATH " + box.folder() + "/mail/",
+                         "BASEPATH " + box.folder() + "/docs/", "[A] List A", "z zero Zeros",
+                         "u ../../../../../../../../dev/zero Up to it", "t /dev/tty Terminal"}));
+  std::string checker = PlaceChecker(box);
+  // A run still going at the runner's time limit is killed and has no exit code.
+  CheckRun run = RunProgram(checker, {"quorin.Ctl"}, box.folder());
+  EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1) << run.output << run.errors;
+  EXPECT_EQ(run.output.find("character 26"), std::string::npos) << run.output;
+}
+
 // A document that the user running the check may not read is a finding, not a failure of the
 // check. Root reads everything, so this runs only as an ordinary user.
 TEST(CheckProgram, DocumentThatCannotBeRead) {

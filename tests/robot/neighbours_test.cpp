@@ -17,13 +17,31 @@ using Names = std::vector<std::string>;
 
 MsgFields Request(int node = 1) { return RequestFrom(node); }
 
-TEST(RobotNeighbours, TheBusyFileIsHeldWhileNamingAndMarkingAndRemovedAfter) {
-  // Killed right before its first mark: the busy file is there, with the robot's process id.
-  RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
+// Another user runs quorin (and, here, the robot) too: it must reach the programs, the control
+// file, the documents and a temporary folder of its own.
+void OpenTheSandboxToOtherUsers(RobotBox& box) {
+  chmod(box.folder().c_str(), 0755);
+  for (const char* name : {"quorin-robot", "quorin"}) chmod(box.Path(name).c_str(), 0755);
+  chmod(box.Path("quorin.Ctl").c_str(), 0644);
+  std::filesystem::create_directory(box.Path("tmp"));
+  chmod(box.Path("tmp").c_str(), 01777);
+  box.SetEnv("TMPDIR", box.Path("tmp"));
+}
+
+// A folder with one request, TOSSERLOCK naming crashmail's busy file in the sandbox, and a fault
+// of the robot's test build; the busy file's path.
+std::string WithBusyFile(RobotBox& box, const std::string& fault) {
   std::string busy = box.Path("crashmail.prefs.busy");
   box.WriteControl({"TOSSERLOCK " + busy});
   box.Message(2, Request());
-  box.SetEnv("QUORIN_COMPANION_FAULT", "pwrite:1:kill@.msg");
+  box.SetEnv("QUORIN_COMPANION_FAULT", fault);
+  return busy;
+}
+
+TEST(RobotNeighbours, TheBusyFileIsHeldWhileNamingAndMarkingAndRemovedAfter) {
+  // Killed right before its first mark: the busy file is there, with the robot's process id.
+  RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
+  std::string busy = WithBusyFile(box, "pwrite:1:kill@.msg");
   pid_t robot = box.Start();
   RobotResult killed = RobotBox::Finish(robot);
   ASSERT_EQ(killed.signal, SIGKILL);
@@ -48,11 +66,8 @@ TEST(RobotNeighbours, ABusyTosserIsWaitedForABoundedTime) {
   // A busy file without a process id is the tosser's own: the robot waits, then gives up with
   // nothing named or marked, and leaves the tosser's file alone.
   RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
-  std::string busy = box.Path("crashmail.prefs.busy");
-  box.WriteControl({"TOSSERLOCK " + busy});
+  std::string busy = WithBusyFile(box, "sleepms:1:leap");  // the first pause lasts a day
   box.Write("crashmail.prefs.busy", "");
-  box.Message(2, Request());
-  box.SetEnv("QUORIN_COMPANION_FAULT", "sleepms:1:leap");  // the first pause lasts a day
   RobotResult r = box.Run();
   EXPECT_EQ(r.exitCode, 1) << r.log;
   EXPECT_EQ(CountLines(r.log, "waiting while the tosser's busy file " + busy + " exists"), 1)
@@ -89,10 +104,7 @@ TEST(RobotNeighbours, ABusyFileTheTosserTookOverIsLeftToIt) {
   // crashmail creates its busy file without looking whether one is there: once it has written
   // over the robot's, the file is the tosser's, which removes it at its end.
   RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
-  std::string busy = box.Path("crashmail.prefs.busy");
-  box.WriteControl({"TOSSERLOCK " + busy});
-  box.Message(2, Request());
-  box.SetEnv("QUORIN_COMPANION_FAULT", "write:1:clobber@prefs.busy");
+  WithBusyFile(box, "write:1:clobber@prefs.busy");
   RobotResult r = box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;
   EXPECT_TRUE(MarkedReceived(box, 2));
@@ -141,13 +153,7 @@ TEST(RobotNeighbours, RunAsRootOnAnotherUsersFolderItWritesAsThatUser) {
   constexpr gid_t kGroup = 65534;
   RobotBox box;
   box.WriteControl();
-  // That user runs quorin too: it must reach the programs, the documents and a temporary folder.
-  chmod(box.folder().c_str(), 0755);
-  chmod(box.Path("quorin").c_str(), 0755);
-  chmod(box.Path("quorin.Ctl").c_str(), 0644);
-  std::filesystem::create_directory(box.Path("tmp"));
-  chmod(box.Path("tmp").c_str(), 01777);
-  box.SetEnv("TMPDIR", box.Path("tmp"));
+  OpenTheSandboxToOtherUsers(box);
   box.Message(2, Request());
   ASSERT_EQ(chown(box.Path("mail").c_str(), kUser, kGroup), 0);
   ASSERT_EQ(chown(box.Path("mail/2.msg").c_str(), kUser, kGroup), 0);
@@ -183,13 +189,9 @@ TEST(RobotNeighbours, AnotherUserThanTheFoldersOwnerIsWarnedOnce) {
   std::filesystem::rename(box.Path("quorin-robot"), box.Path("robot"));
   box.Write("quorin-robot", "#!/bin/sh\nexec /usr/bin/setpriv --reuid=65534 --regid=65534 "
                             "--clear-groups " + box.Path("robot") + " \"$@\"\n");
-  for (const char* name : {"quorin-robot", "robot", "quorin"}) chmod(box.Path(name).c_str(), 0755);
-  chmod(box.folder().c_str(), 0755);
-  chmod(box.Path("quorin.Ctl").c_str(), 0644);
+  OpenTheSandboxToOtherUsers(box);
+  chmod(box.Path("robot").c_str(), 0755);
   chmod(box.Path("mail").c_str(), 01777);
-  std::filesystem::create_directory(box.Path("tmp"));
-  chmod(box.Path("tmp").c_str(), 01777);
-  box.SetEnv("TMPDIR", box.Path("tmp"));
   box.Message(2, Request());
   chmod(box.Path("mail/2.msg").c_str(), 0666);
   RobotResult r = box.Run();

@@ -72,8 +72,11 @@ void CheckDocument(CheckState& state, int64_t line, const std::string& topic,
   }
   const FileScan& scan = known->second;
   if (scan.openError != 0) {
-    std::string why =
-        " " + Quote(Text(path)) + " does not open (" + ErrorText(scan.openError) + ")";
+    std::string why = " ";
+    why += Quote(Text(path));
+    why += " does not open (";
+    why += ErrorText(scan.openError);
+    why += ")";
     if (HostOpenFoundNoFile(scan.openError)) {
       state.Report(line, Severity::kError, LostBecause(of + ":", why));
     } else {

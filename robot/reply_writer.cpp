@@ -258,10 +258,15 @@ void ReplyWriter::TakeToDisk() {
 std::string ReplyWriter::Written(const Reply& reply) const {
   std::string written;
   for (const Part& part : reply.parts) {
-    if (part.named) written += " " + std::to_string(part.number) + ".msg";
+    if (!part.named) continue;
+    written += ' ';
+    written += std::to_string(part.number);
+    written += ".msg";
   }
   for (uint32_t lost : reply.lost) {
-    written += " (" + std::to_string(lost) + ".msg was written over by another program)";
+    written += " (";
+    written += std::to_string(lost);
+    written += ".msg was written over by another program)";
   }
   return written;
 }

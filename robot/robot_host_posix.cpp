@@ -156,24 +156,53 @@ void RobotReleaseLock(RobotLock& lock) {
   lock.handle = -1;
 }
 
+namespace {
+
+// The process id a held busy file names, 0 when it names none (the tosser's own is empty).
+int BusyFileHolder(const std::string& path) {
+  FileRead read = RobotReadFile(path, kMaxBusyNote);
+  if (read.error != 0) return 0;
+  char* end = nullptr;
+  long value = strtol(read.bytes.c_str(), &end, 10);
+  bool whole = end != read.bytes.c_str() && (*end == '\n' || *end == '\0');
+  return whole && value > 0 && value <= INT_MAX ? static_cast<int>(value) : 0;
+}
+
+// Writes the note beside the busy name, then links it there: the busy file appears with its
+// note or not at all, so a kill never leaves an empty one, which the tosser and every later
+// robot would take for the tosser's own. ENOTSUP where the file system has no hard links.
+int LinkBusyFile(const std::string& path) {
+  std::string temp = path + "." + std::to_string(RobotProcessId());
+  int handle = seam::Open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0664);
+  if (handle < 0) return ENOTSUP;
+  std::string note = BusyNote();
+  int error = CloseKeepingError(handle, AppendFully(handle, note.data(), note.size()));
+  if (error == 0 && seam::Link(temp.c_str(), path.c_str()) != 0) {
+    error = errno == EEXIST ? EEXIST : ENOTSUP;
+  }
+  seam::Unlink(temp.c_str());
+  return error;
+}
+
+}  // namespace
+
 int RobotCreateBusyFile(const std::string& path, int* holder) {
   *holder = 0;
-  int handle = seam::Open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0664);
-  if (handle >= 0) {
-    std::string note = BusyNote();
-    int error = CloseKeepingError(handle, AppendFully(handle, note.data(), note.size()));
-    if (error != 0) seam::Unlink(path.c_str());
-    return error;
+  int error = LinkBusyFile(path);
+  if (error == ENOTSUP) {
+    // Without hard links: created exclusively, the note written after.
+    int handle =
+        seam::Open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0664);
+    if (handle >= 0) {
+      std::string note = BusyNote();
+      error = CloseKeepingError(handle, AppendFully(handle, note.data(), note.size()));
+      if (error != 0) seam::Unlink(path.c_str());
+      return error;
+    }
+    error = errno;
   }
-  if (errno != EEXIST) return errno;
-  FileRead read = RobotReadFile(path, kMaxBusyNote);
-  if (read.error == 0) {
-    char* end = nullptr;
-    long value = strtol(read.bytes.c_str(), &end, 10);
-    bool whole = end != read.bytes.c_str() && (*end == '\n' || *end == '\0');
-    if (whole && value > 0 && value <= INT_MAX) *holder = static_cast<int>(value);
-  }
-  return EEXIST;
+  if (error == EEXIST) *holder = BusyFileHolder(path);
+  return error;
 }
 
 std::string BusyNote() { return std::to_string(RobotProcessId()) + "\n"; }

@@ -91,7 +91,8 @@ TEST(CheckProgram, AControlFileNameQuorinWouldHaveToCutIsNamedNotChecked) {
     std::string folder = box.folder();
     size_t folderLength = programLength - std::string("quorin").size();  // with its "/"
     while (folder.size() + 1 < folderLength) {
-      folder += "/" + std::string(std::min<size_t>(100, folderLength - folder.size() - 2), 'd');
+      folder += '/';
+      folder.append(std::min<size_t>(100, folderLength - folder.size() - 1), 'd');
       fs::create_directory(folder);
     }
     folder += "/";

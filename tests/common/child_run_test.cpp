@@ -43,7 +43,8 @@ TEST(ChildRun, EnvironmentFolderInputAndBothOutputsAreTheOnesAsked) {
   std::ofstream(input) << "from the file\n";
   ChildSpec spec = Shell("echo \"$QUORIN_CHILD_RUN_PROBE\"; pwd; cat; echo apart >&2; exit 3");
   spec.environment = {"QUORIN_CHILD_RUN_PROBE=the child's"};
-  spec.workingFolder = "/";
+  const std::string root(1, '/');
+  spec.workingFolder = root;
   spec.inputFile = input;
   spec.errors.kind = ChildStream::kCapture;
   ChildResult run = RunChild(spec, seconds(30));

@@ -38,6 +38,24 @@ std::string WithBusyFile(RobotBox& box, const std::string& fault) {
   return busy;
 }
 
+TEST(RobotNeighbours, AKillWhileTakingTheBusyFileNeverLeavesItEmpty) {
+  // An empty busy file is the tosser's own: the tosser and every later robot would wait on it.
+  // Killed as it writes its process id, the robot leaves no busy file at all.
+  RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
+  WithBusyFile(box, "write:1:kill@prefs.busy");
+  RobotResult killed = RobotBox::Finish(box.Start());
+  ASSERT_EQ(killed.signal, SIGKILL);
+  EXPECT_FALSE(box.Exists("crashmail.prefs.busy"));
+
+  // So the next run answers at once.
+  box.SetEnv("QUORIN_COMPANION_FAULT", "sleepms:1:leap");  // a wait would last a day
+  RobotResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(CountLines(r.log, "waiting while the tosser's busy file"), 0) << r.log;
+  EXPECT_TRUE(MarkedReceived(box, 2));
+  EXPECT_FALSE(box.Exists("crashmail.prefs.busy"));
+}
+
 TEST(RobotNeighbours, TheBusyFileIsHeldWhileNamingAndMarkingAndRemovedAfter) {
   // Killed right before its first mark: the busy file is there, with the robot's process id.
   RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);

@@ -62,7 +62,8 @@ std::string SessionNames::Claim(const std::string& name) {
   std::string stem = name.substr(0, dot);
   std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
   for (size_t n = 1; Given(chosen); ++n) {
-    std::string mark = "~" + std::to_string(n);
+    std::string mark(1, '~');
+    mark += std::to_string(n);
     size_t keep = std::min(stem.size(), kDosStemLength - std::min(mark.size(), kDosStemLength));
     chosen = stem.substr(0, keep) + mark + extension;
   }

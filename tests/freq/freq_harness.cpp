@@ -111,8 +111,13 @@ std::vector<std::string> FreqBox::Tree() const {
   for (const auto& e : fs::recursive_directory_iterator(folder())) {
     std::string relative = e.path().string().substr(folder().size() + 1);
     if (relative.rfind("tmp/", 0) == 0) continue;
-    std::string size = e.is_regular_file() ? " " + std::to_string(e.file_size()) : "/";
-    entries.push_back(relative + size);
+    if (e.is_regular_file()) {
+      relative += ' ';
+      relative += std::to_string(e.file_size());
+    } else {
+      relative += '/';
+    }
+    entries.push_back(relative);
   }
   std::sort(entries.begin(), entries.end());
   return entries;

@@ -183,10 +183,11 @@ TEST(Windows, QuotationMarksAreOrdinaryCharacters) {
 // The program's path with a quoted part in the middle, as typed at the prompt: cmd starts the
 // program with the line as typed, and the program finds its words after the whole name.
 TEST(Windows, AQuotedPartInTheMiddleOfTheProgramsPath) {
-  WinSandbox box("C:\\My BBS\\");
+  // Not C:\My BBS\, which another case of this suite uses at the same time.
+  WinSandbox box("C:\\Our BBS\\");
   box.Write("QUORIN.CTL", CrLf({"MAILPATH C:\\MAIL\\", "BASEPATH C:\\DOCS\\", "[faq] Questions"}));
   box.Write("ANSWER.TXT", "");
-  box.Write("RUN.BAT", "@C:\\\"My BBS\"\\QUORIN.EXE F ANSWER.TXT\r\n");
+  box.Write("RUN.BAT", "@C:\\\"Our BBS\"\\QUORIN.EXE F ANSWER.TXT\r\n");
   WinRun r = box.RunLine("cmd.exe /c RUN.BAT");
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.output, "");

@@ -67,10 +67,10 @@ TEST(RobotFaults, AReplyThatCannotBeWrittenOrFlushedIsNeitherNamedNorMarked) {
   const std::string notAnswered = Said("not answered, tried again next run: ");
   const std::string write = notAnswered + "cannot write the reply: ";
   const Outcome cases[] = {
-      {"open:1:ENOSPC@qr0", 1, (write + "No space left on device"), kNothingWritten, false},
-      {"write:1:EIO@qr0", 1, (write + "Input/output error"), kNothingWritten, false},
-      {"fchmod:1:EPERM@qr0", 1, (write + "Operation not permitted"), kNothingWritten, false},
-      {"close:1:EDQUOT@qr0", 1, (write + "Disk quota exceeded"), kNothingWritten, false},
+      {"open:1:ENOSPC@mail/qr0", 1, (write + "No space left on device"), kNothingWritten, false},
+      {"write:1:EIO@mail/qr0", 1, (write + "Input/output error"), kNothingWritten, false},
+      {"fchmod:1:EPERM@mail/qr0", 1, (write + "Operation not permitted"), kNothingWritten, false},
+      {"close:1:EDQUOT@mail/qr0", 1, (write + "Disk quota exceeded"), kNothingWritten, false},
       // The serial the reply carries must be on disk before the reply has a name.
       {"pwrite:1:EIO@quorin-robot.lock", 1,
        (notAnswered + "cannot save the MSGID serial in the lock file: Input/output error"),
@@ -209,7 +209,7 @@ TEST(RobotFaults, AReplyWrittenOverAfterItWasNamedIsWrittenAgainBeforeTheMark) {
 }
 
 TEST(RobotFaults, AShortWriteIsCompleted) {
-  Check({"write:1:short@qr0", 0, Said("1 request, reply 3.msg"), kReplyWritten, true});
+  Check({"write:1:short@mail/qr0", 0, Said("1 request, reply 3.msg"), kReplyWritten, true});
 }
 
 }  // namespace

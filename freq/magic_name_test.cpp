@@ -39,7 +39,7 @@ TEST(MagicNames, OtherNamesAndAnythingThatCouldBeAPathAreNotOurs) {
   const char* const names[] = {
       "FILES", "FAQS", "FA", "XFAQ", "FAQ.", "FAQ..hours", "FAQ.general.", ".FAQ",
       "FAQ/general", "FAQ.general/../../etc", "FAQ.\\windows", "FAQ.a..b", "..",
-      "FAQ.gen\x01" "eral", "FAQ\x7f", "FAQ.general.ho\x1burs", "FAQ\r", "",
+      "FAQ.gen\001eral", "FAQ\x7f", "FAQ.general.ho\x1burs", "FAQ\r", "",
   };
   for (const char* name : names) {
     EXPECT_EQ(ParseMagicName(name, "FAQ").kind, MagicKind::kNotOurs) << name;

@@ -91,8 +91,8 @@ TEST(CheckControlFile, FileThatDoesNotOpen) {
 
 TEST(CheckControlFile, TheControlFileOfTheQuorinInAFolder) {
   std::string name;
-  EXPECT_TRUE(QuorinControlFileIn("/usr/lib/quorin/", &name));
-  EXPECT_EQ(name, "/usr/lib/quorin/quorin.Ctl");
+  EXPECT_TRUE(QuorinControlFileIn("/nonexistent/bbs/", &name));
+  EXPECT_EQ(name, "/nonexistent/bbs/quorin.Ctl");
   EXPECT_TRUE(QuorinControlFileIn("", &name));
   EXPECT_EQ(name, "quorin.Ctl");
   if (kFolderKeep < kShortTextMax) {

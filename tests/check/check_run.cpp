@@ -22,13 +22,13 @@ CheckRun RunProgram(const std::string& program, const std::vector<std::string>& 
 
 CheckRun RunProgramWith(const std::string& program, const std::vector<std::string>& args,
                         const std::string& folder, const std::vector<std::string>& environment) {
-  ChildSpec spec;
-  spec.program = program;
-  spec.args = args;
-  spec.environment = environment;
-  spec.workingFolder = folder;
-  spec.errors.kind = ChildStream::kCapture;
-  ChildResult run = RunChild(spec, std::chrono::seconds(120));
+  ChildCommand command;
+  command.program = program;
+  command.args = args;
+  command.environment = environment;
+  command.workingFolder = folder;
+  command.errors.kind = ChildStream::kCapture;
+  ChildResult run = RunChild(command, std::chrono::seconds(120));
   CheckRun result;
   result.exitCode = run.exitCode;
   result.output = run.output;

@@ -36,12 +36,12 @@ bool Overridden(const char* entry, const std::vector<std::string>& added) {
   return false;
 }
 
-void Prepare(const ChildSpec& spec, Prepared& p) {
-  p.words.push_back(spec.argv0.empty() ? spec.program : spec.argv0);
-  p.words.insert(p.words.end(), spec.args.begin(), spec.args.end());
-  p.environment = spec.environment;
+void Prepare(const ChildCommand& command, Prepared& p) {
+  p.words.push_back(command.argv0.empty() ? command.program : command.argv0);
+  p.words.insert(p.words.end(), command.args.begin(), command.args.end());
+  p.environment = command.environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (!Overridden(*entry, spec.environment)) p.environment.push_back(*entry);
+    if (!Overridden(*entry, command.environment)) p.environment.push_back(*entry);
   }
   for (std::string& w : p.words) p.argv.push_back(w.data());
   p.argv.push_back(nullptr);
@@ -71,24 +71,24 @@ bool Direct(const ChildStream& stream, int target, int pipeEnd) {
 }
 
 // In the child, after fork: never returns.
-[[noreturn]] void BecomeChild(const ChildSpec& spec, const Prepared& p, int outEnd, int errEnd) {
-  if (!spec.inputFile.empty()) {
-    int input = open(spec.inputFile.c_str(), O_RDONLY);
+[[noreturn]] void BecomeChild(const ChildCommand& command, const Prepared& p, int outEnd, int errEnd) {
+  if (!command.inputFile.empty()) {
+    int input = open(command.inputFile.c_str(), O_RDONLY);
     if (input < 0 || dup2(input, 0) < 0) _exit(126);
   }
-  if (!Direct(spec.output, 1, outEnd) || !Direct(spec.errors, 2, errEnd)) _exit(126);
-  if (spec.fileSizeLimit >= 0) SetLimit(RLIMIT_FSIZE, spec.fileSizeLimit);
-  if (spec.openFileLimit >= 0) {
+  if (!Direct(command.output, 1, outEnd) || !Direct(command.errors, 2, errEnd)) _exit(126);
+  if (command.fileSizeLimit >= 0) SetLimit(RLIMIT_FSIZE, command.fileSizeLimit);
+  if (command.openFileLimit >= 0) {
     // Handles the test process left open would count against the limit.
     close_range(3, ~0u, 0);
-    SetLimit(RLIMIT_NOFILE, spec.openFileLimit);
+    SetLimit(RLIMIT_NOFILE, command.openFileLimit);
   }
-  if (spec.defaultSignals || spec.ignoreInterrupt) {
-    signal(SIGINT, spec.ignoreInterrupt ? SIG_IGN : SIG_DFL);
+  if (command.defaultSignals || command.ignoreInterrupt) {
+    signal(SIGINT, command.ignoreInterrupt ? SIG_IGN : SIG_DFL);
     signal(SIGPIPE, SIG_DFL);
   }
-  if (!spec.workingFolder.empty() && chdir(spec.workingFolder.c_str()) != 0) _exit(126);
-  execve(spec.program.c_str(), p.argv.data(), p.envp.data());
+  if (!command.workingFolder.empty() && chdir(command.workingFolder.c_str()) != 0) _exit(126);
+  execve(command.program.c_str(), p.argv.data(), p.envp.data());
   _exit(127);
 }
 
@@ -97,15 +97,15 @@ void OpenPipe(bool wanted, int (&ends)[2]) {
   if (wanted && pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
 }
 
-pid_t Launch(const ChildSpec& spec, int* out, int* err) {
+pid_t Launch(const ChildCommand& command, int* out, int* err) {
   Prepared p;
-  Prepare(spec, p);
+  Prepare(command, p);
   int outEnds[2] = {-1, -1}, errEnds[2] = {-1, -1};
-  OpenPipe(spec.output.kind == ChildStream::kCapture, outEnds);
-  OpenPipe(spec.errors.kind == ChildStream::kCapture, errEnds);
+  OpenPipe(command.output.kind == ChildStream::kCapture, outEnds);
+  OpenPipe(command.errors.kind == ChildStream::kCapture, errEnds);
   pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) BecomeChild(spec, p, outEnds[1], errEnds[1]);
+  if (child == 0) BecomeChild(command, p, outEnds[1], errEnds[1]);
   for (int end : {outEnds[1], errEnds[1]}) {
     if (end >= 0) close(end);
   }
@@ -166,7 +166,7 @@ bool Reap(pid_t child, Clock::time_point deadline, int* status) {
 
 }  // namespace
 
-Child::Child(const ChildSpec& spec) { pid_ = Launch(spec, &out_, &err_); }
+Child::Child(const ChildCommand& command) { pid_ = Launch(command, &out_, &err_); }
 
 Child::~Child() {
   if (pid_ > 0 && !done_) {
@@ -200,17 +200,17 @@ ChildResult Child::Wait(std::chrono::milliseconds limit) {
   return result;
 }
 
-ChildResult RunChild(const ChildSpec& spec, std::chrono::milliseconds limit) {
-  Child child(spec);
+ChildResult RunChild(const ChildCommand& command, std::chrono::milliseconds limit) {
+  Child child(command);
   return child.Wait(limit);
 }
 
-pid_t StartChild(const ChildSpec& spec) {
-  if (spec.output.kind == ChildStream::kCapture || spec.errors.kind == ChildStream::kCapture) {
+pid_t StartChild(const ChildCommand& command) {
+  if (command.output.kind == ChildStream::kCapture || command.errors.kind == ChildStream::kCapture) {
     throw std::runtime_error("a child started by its id cannot have its output read");
   }
   int out = -1, err = -1;
-  return Launch(spec, &out, &err);
+  return Launch(command, &out, &err);
 }
 
 ChildResult WaitChild(pid_t child, std::chrono::milliseconds limit) {

@@ -24,7 +24,7 @@ struct ChildStream {
   std::string file;
 };
 
-struct ChildSpec {
+struct ChildCommand {
   std::string program;                   // the file run
   std::vector<std::string> args;         // the arguments after argv[0]
   std::string argv0;                     // empty: program
@@ -52,7 +52,7 @@ struct ChildResult {
 // A child that goes on while the test looks at it; one still going at the end is killed.
 class Child {
  public:
-  explicit Child(const ChildSpec& spec);  // throws std::runtime_error when it cannot start
+  explicit Child(const ChildCommand& command);  // throws std::runtime_error when it cannot start
   ~Child();
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
@@ -72,11 +72,11 @@ class Child {
 };
 
 // Runs a child to its end, within `limit`.
-ChildResult RunChild(const ChildSpec& spec, std::chrono::milliseconds limit);
+ChildResult RunChild(const ChildCommand& command, std::chrono::milliseconds limit);
 
 // Starts a child that writes nowhere the runner reads (no kCapture) and returns its id, for a
 // test that starts many; WaitChild waits for it, killing it after `limit`.
-pid_t StartChild(const ChildSpec& spec);
+pid_t StartChild(const ChildCommand& command);
 ChildResult WaitChild(pid_t child, std::chrono::milliseconds limit);
 
 // The lines of a text split at "\n", without it; no empty line after a last "\n".

@@ -16,11 +16,11 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-ChildSpec Shell(const std::string& script) {
-  ChildSpec spec;
-  spec.program = "/bin/sh";
-  spec.args = {"-c", script};
-  return spec;
+ChildCommand Shell(const std::string& script) {
+  ChildCommand command;
+  command.program = "/bin/sh";
+  command.args = {"-c", script};
+  return command;
 }
 
 TEST(ChildRun, AChildPastItsTimeLimitIsKilledAndSaidToBe) {
@@ -30,7 +30,7 @@ TEST(ChildRun, AChildPastItsTimeLimitIsKilledAndSaidToBe) {
   EXPECT_EQ(run.exitCode, -1);
   EXPECT_NE(kill(child.pid(), 0), 0) << "the child outlived its time limit";
 
-  ChildSpec quiet = Shell("exec sleep 30");
+  ChildCommand quiet = Shell("exec sleep 30");
   quiet.output.kind = ChildStream::kDiscard;
   pid_t started = StartChild(quiet);
   EXPECT_TRUE(WaitChild(started, milliseconds(200)).timedOut);
@@ -41,13 +41,13 @@ TEST(ChildRun, EnvironmentFolderInputAndBothOutputsAreTheOnesAsked) {
   setenv("QUORIN_CHILD_RUN_PROBE", "the test's", 1);
   std::string input = testing::TempDir() + "child_run_input";
   std::ofstream(input) << "from the file\n";
-  ChildSpec spec = Shell("echo \"$QUORIN_CHILD_RUN_PROBE\"; pwd; cat; echo apart >&2; exit 3");
-  spec.environment = {"QUORIN_CHILD_RUN_PROBE=the child's"};
+  ChildCommand command = Shell("echo \"$QUORIN_CHILD_RUN_PROBE\"; pwd; cat; echo apart >&2; exit 3");
+  command.environment = {"QUORIN_CHILD_RUN_PROBE=the child's"};
   const std::string root(1, '/');
-  spec.workingFolder = root;
-  spec.inputFile = input;
-  spec.errors.kind = ChildStream::kCapture;
-  ChildResult run = RunChild(spec, seconds(30));
+  command.workingFolder = root;
+  command.inputFile = input;
+  command.errors.kind = ChildStream::kCapture;
+  ChildResult run = RunChild(command, seconds(30));
   EXPECT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitCode, 3);
   EXPECT_EQ(SplitLines(run.output),

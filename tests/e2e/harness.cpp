@@ -81,14 +81,14 @@ void Sandbox::WriteCatalogue(const std::vector<std::string>& catalogueLines) con
 }
 
 RunResult Sandbox::Run(const std::vector<std::string>& args, const RunOptions& options) const {
-  ChildSpec spec;
-  spec.program = options.program ? options.program : program_;
-  spec.args = args;
-  spec.workingFolder = options.workingFolder.empty() ? folder_ : options.workingFolder;
-  spec.output.kind = options.closeStandardOutput ? ChildStream::kClose : ChildStream::kCapture;
-  spec.fileSizeLimit = options.fileSizeLimit;
-  spec.openFileLimit = options.openFileLimit;
-  ChildResult run = RunChild(spec, kRunLimit);
+  ChildCommand command;
+  command.program = options.program ? options.program : program_;
+  command.args = args;
+  command.workingFolder = options.workingFolder.empty() ? folder_ : options.workingFolder;
+  command.output.kind = options.closeStandardOutput ? ChildStream::kClose : ChildStream::kCapture;
+  command.fileSizeLimit = options.fileSizeLimit;
+  command.openFileLimit = options.openFileLimit;
+  ChildResult run = RunChild(command, kRunLimit);
   return RunResult{run.exitCode, run.signal, run.output};
 }
 
@@ -102,17 +102,17 @@ RunResult Sandbox::RunInto(const std::string& dest, const std::string& before,
 
 Background::Background(const Sandbox& box, const std::vector<std::string>& args,
                        const BackgroundOptions& options) {
-  ChildSpec spec;
-  spec.program = options.program.empty() ? box.program() : options.program;
-  spec.argv0 = options.argv0;
-  spec.args = args;
-  spec.environment = options.environment;
-  spec.workingFolder = options.workingFolder.empty() ? box.folder() : options.workingFolder;
-  if (options.standardOutput >= 0) spec.output = {ChildStream::kHandle, options.standardOutput, {}};
+  ChildCommand command;
+  command.program = options.program.empty() ? box.program() : options.program;
+  command.argv0 = options.argv0;
+  command.args = args;
+  command.environment = options.environment;
+  command.workingFolder = options.workingFolder.empty() ? box.folder() : options.workingFolder;
+  if (options.standardOutput >= 0) command.output = {ChildStream::kHandle, options.standardOutput, {}};
   // The program starts with the signal handling the system gives, not what the test inherited.
-  spec.defaultSignals = true;
-  spec.ignoreInterrupt = options.ignoreInterrupt;
-  child_ = std::make_unique<Child>(spec);
+  command.defaultSignals = true;
+  command.ignoreInterrupt = options.ignoreInterrupt;
+  child_ = std::make_unique<Child>(command);
 }
 
 Background::~Background() = default;

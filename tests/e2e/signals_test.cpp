@@ -78,13 +78,13 @@ TEST(Signals, ClosedPipeOnStandardOutputIsAFailedWriteNotADeath) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   close(ends[0]);  // nobody will read the message
-  ChildSpec spec;
-  spec.program = box.program();
-  spec.args = {"X", "dest"};
-  spec.workingFolder = box.folder();
-  spec.output = {ChildStream::kHandle, ends[1], {}};
-  spec.defaultSignals = true;
-  ChildResult run = RunChild(spec, std::chrono::seconds(30));
+  ChildCommand command;
+  command.program = box.program();
+  command.args = {"X", "dest"};
+  command.workingFolder = box.folder();
+  command.output = {ChildStream::kHandle, ends[1], {}};
+  command.defaultSignals = true;
+  ChildResult run = RunChild(command, std::chrono::seconds(30));
   close(ends[1]);
   ASSERT_FALSE(run.timedOut);
   ASSERT_EQ(run.signal, 0) << "killed by signal " << run.signal;

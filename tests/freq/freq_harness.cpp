@@ -62,19 +62,19 @@ void FreqBox::Request(const std::string& requestList) const {
 
 FreqResult FreqBox::Run(std::vector<std::string> args, const FreqRunOptions& options) const {
   if (args.empty()) args.push_back(Path("outb/139c0001.srf"));
-  ChildSpec spec;
-  spec.program = Path("quorin-freq");
-  spec.args = args;
-  spec.workingFolder = folder();
+  ChildCommand command;
+  command.program = Path("quorin-freq");
+  command.args = args;
+  command.workingFolder = folder();
   std::string tmpdir = options.temporaryFolder.empty() ? Path("tmp") : options.temporaryFolder;
-  spec.environment = {"TMPDIR=" + tmpdir};
-  spec.environment.insert(spec.environment.end(), options.environment.begin(),
+  command.environment = {"TMPDIR=" + tmpdir};
+  command.environment.insert(command.environment.end(), options.environment.begin(),
                           options.environment.end());
-  spec.inputFile = "/dev/null";  // as binkd starts it
-  spec.errors.kind = ChildStream::kCapture;
+  command.inputFile = "/dev/null";  // as binkd starts it
+  command.errors.kind = ChildStream::kCapture;
   // A handle the test opened without close-on-exec is passed on, as binkd passes its socket.
   if (options.inheritedHandle >= 0) fcntl(options.inheritedHandle, F_SETFD, 0);
-  ChildResult run = RunChild(spec, std::chrono::seconds(kRunLimitSeconds));
+  ChildResult run = RunChild(command, std::chrono::seconds(kRunLimitSeconds));
   FreqResult result;
   result.exitCode = run.exitCode;
   result.signal = run.signal;

@@ -39,15 +39,15 @@ SpawnResult Spawn(const std::string& program, const std::vector<std::string>& ar
     close(handle);
     report = pattern;
   }
-  ChildSpec spec;
-  spec.program = options.measurePeak ? QUORIN_PEAK_PROBE : program;
-  if (options.measurePeak) spec.args = {report, program};
-  spec.args.insert(spec.args.end(), args.begin(), args.end());
-  spec.environment = options.environment;
-  spec.workingFolder = options.workingFolder;
-  spec.output.kind = options.closeStandardOutput ? ChildStream::kClose : ChildStream::kCapture;
-  spec.fileSizeLimit = options.fileSizeLimit;
-  SpawnResult result = FromChild(RunChild(spec, kRunLimit));
+  ChildCommand command;
+  command.program = options.measurePeak ? QUORIN_PEAK_PROBE : program;
+  if (options.measurePeak) command.args = {report, program};
+  command.args.insert(command.args.end(), args.begin(), args.end());
+  command.environment = options.environment;
+  command.workingFolder = options.workingFolder;
+  command.output.kind = options.closeStandardOutput ? ChildStream::kClose : ChildStream::kCapture;
+  command.fileSizeLimit = options.fileSizeLimit;
+  SpawnResult result = FromChild(RunChild(command, kRunLimit));
   if (options.measurePeak) {
     if (result.exitCode > 128) {  // the probe reports a signal as 128 + its number
       result.signal = result.exitCode - 128;
@@ -63,9 +63,9 @@ SpawnResult Spawn(const std::string& program, const std::vector<std::string>& ar
 }
 
 pid_t Start(const std::string& program, const std::vector<std::string>& args) {
-  ChildSpec spec;
-  spec.program = program;
-  spec.args = args;
-  spec.output.kind = ChildStream::kDiscard;
-  return StartChild(spec);
+  ChildCommand command;
+  command.program = program;
+  command.args = args;
+  command.output.kind = ChildStream::kDiscard;
+  return StartChild(command);
 }

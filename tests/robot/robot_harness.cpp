@@ -154,20 +154,20 @@ pid_t RobotBox::Start(const std::vector<std::string>& args) const {
   // Standard output and standard error go to files, read when the run ends.
   static int serial = 0;
   std::string tag = std::to_string(getpid()) + "." + std::to_string(++serial);
-  ChildSpec spec;
-  spec.program = Path("quorin-robot");
-  spec.args = args;
-  spec.workingFolder = folder();
+  ChildCommand command;
+  command.program = Path("quorin-robot");
+  command.args = args;
+  command.workingFolder = folder();
   // The robot's private folder goes with the sandbox, also after a run that was killed.
   bool ownTemp = false;
   for (const auto& [name, value] : env_) {
-    spec.environment.push_back(name + "=" + value);
+    command.environment.push_back(name + "=" + value);
     ownTemp = ownTemp || name == "TMPDIR";
   }
-  if (!ownTemp) spec.environment.push_back("TMPDIR=" + folder());
-  spec.output = {ChildStream::kFile, -1, folder() + "/.out." + tag};
-  spec.errors = {ChildStream::kFile, -1, folder() + "/.err." + tag};
-  pid_t child = StartChild(spec);
+  if (!ownTemp) command.environment.push_back("TMPDIR=" + folder());
+  command.output = {ChildStream::kFile, -1, folder() + "/.out." + tag};
+  command.errors = {ChildStream::kFile, -1, folder() + "/.err." + tag};
+  pid_t child = StartChild(command);
   // The files' names, keyed by the child, for Finish.
   std::ofstream(folder() + "/.run." + std::to_string(child)) << tag;
   return child;
@@ -201,11 +201,11 @@ std::string RobotBox::QuorinAnswer(std::vector<std::string> args) const {
   std::string dest = Path(".answer");
   Write(".answer", "");
   args.insert(args.begin() + 1, dest);
-  ChildSpec spec;
-  spec.program = Path("quorin");
-  spec.args = args;
-  spec.output.kind = ChildStream::kDiscard;
-  RunChild(spec, std::chrono::seconds(60));
+  ChildCommand command;
+  command.program = Path("quorin");
+  command.args = args;
+  command.output.kind = ChildStream::kDiscard;
+  RunChild(command, std::chrono::seconds(60));
   std::string answer = Read(".answer");
   unlink(dest.c_str());
   return answer;

@@ -11,10 +11,12 @@
 inline constexpr size_t kMaxChildOutput = 4096;
 
 struct ChildRun {
-  int error = 0;          // it could not be started or waited for: an error number
+  int error = 0;          // it could not be started or waited for: the host's error number
+                          // (errno; a Windows error code on Windows)
   bool timedOut = false;  // killed at the time limit
   int exitCode = -1;      // its exit code; -1 when it did not exit by itself
-  int signal = 0;         // the signal that ended it, 0 when it exited
+  int signal = 0;         // the signal that ended it (on Windows the status code of a crash,
+                          // 0xC0000005 and such), 0 when it exited
   std::string output;     // the first kMaxChildOutput bytes of its standard output
 };
 
@@ -22,6 +24,9 @@ struct ChildRun {
 inline bool EndedWithZero(const ChildRun& run) {
   return run.error == 0 && !run.timedOut && run.signal == 0 && run.exitCode == 0;
 }
+
+// How an end by `signal` reads in a log: "signal 9"; on Windows "status 0xC0000005".
+std::string SignalText(int signal);
 
 // Runs program with args and waits for its end, at most `seconds`.
 ChildRun RunChild(const std::string& program, const std::vector<std::string>& args, int seconds);

@@ -93,6 +93,8 @@ int WaitForEnd(pid_t child, int64_t deadline, ChildRun& run) {
 
 }  // namespace
 
+std::string SignalText(int signal) { return "signal " + std::to_string(signal); }
+
 ChildRun RunChild(const std::string& program, const std::vector<std::string>& args, int seconds) {
   ChildRun run;
   int out[2];

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "companion/companion_calls_win32.h"
@@ -151,6 +152,12 @@ void TakeEnd(HANDLE process, ChildRun& run) {
 }
 
 }  // namespace
+
+std::string SignalText(int signal) {
+  char text[sizeof "status 0x12345678"];
+  snprintf(text, sizeof text, "status 0x%08lX", static_cast<unsigned long>(signal));
+  return text;
+}
 
 ChildRun RunChild(const std::string& program, const std::vector<std::string>& args, int seconds) {
   ChildRun run;

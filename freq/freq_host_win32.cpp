@@ -98,6 +98,18 @@ std::string FolderSuffix(int attempt) {
   return suffix;
 }
 
+// One write of text at the end of the file, then the flush.
+int WriteAtEnd(HANDLE handle, const std::string& text) {
+  LARGE_INTEGER end = {};
+  DWORD put = 0;
+  if (!SetFilePointerEx(handle, end, nullptr, FILE_END) ||
+      !winseam::Write(handle, text.data(), static_cast<DWORD>(text.size()), &put)) {
+    return LastWindowsError();
+  }
+  if (put != text.size()) return ERROR_HANDLE_DISK_FULL;
+  return winseam::Flush(handle) ? 0 : LastWindowsError();
+}
+
 }  // namespace
 
 const char* const kFreqInstalledPath = "C:\\BBS\\quorin-freq.exe";
@@ -213,21 +225,15 @@ int FreqAppendToFile(const std::string& path, const std::string& text) {
   if (handle == INVALID_HANDLE_VALUE) return OpenError(path);
   int64_t before = 0;
   int error = 0;
-  LARGE_INTEGER end = {};
-  DWORD put = 0;
   if (GetFileType(handle) != FILE_TYPE_DISK) {
     error = kHostNotADocument;
   } else if (!winseam::SizeOf(handle, &before)) {
-    error = LastWindowsError();
-  } else if (!SetFilePointerEx(handle, end, nullptr, FILE_END) ||
-             !winseam::Write(handle, text.data(), static_cast<DWORD>(text.size()), &put)) {
-    error = LastWindowsError();
-  } else if (put != text.size()) {
-    error = ERROR_HANDLE_DISK_FULL;
-  } else if (!winseam::Flush(handle)) {
-    error = LastWindowsError();
+    error = LastWindowsError();  // nothing written, and nothing to cut back to
+  } else {
+    error = WriteAtEnd(handle, text);
+    // What the list held before stays; only this run's lines go.
+    if (error != 0) winseam::CutAt(handle, before);
   }
-  if (error != 0 && error != kHostNotADocument) winseam::CutAt(handle, before);
   if (!CloseHandle(handle) && error == 0) error = LastWindowsError();
   return error;
 }

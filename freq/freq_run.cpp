@@ -21,7 +21,7 @@ std::string Plural(size_t n, const char* one, const char* many) {
 std::string QuorinFailure(const ChildRun& run) {
   if (run.error != 0) return "could not be started: " + ErrorText(run.error);
   if (run.timedOut) return "did not end within " + Plural(kQuorinSeconds, "second", "seconds");
-  if (run.signal != 0) return "ended by signal " + std::to_string(run.signal);
+  if (run.signal != 0) return "ended by " + SignalText(run.signal);
   std::string_view line = run.output;
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
   std::string said = Printable(line, kMaxNameLength);

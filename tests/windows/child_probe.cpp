@@ -8,6 +8,9 @@
 //   child_probe flood N            writes N bytes, then exits with code 4
 //   child_probe stdin              the type of its standard input and what it reads there
 //   child_probe handle H           writes "leaked" to the handle H of its parent's pipe
+//
+// With CHILD_PROBE_MODE (and CHILD_PROBE_VALUE) in its environment it takes those instead of its
+// words: a stand-in for quorin.exe that fails as it is told.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
@@ -35,6 +38,10 @@ LONG WINAPI EndAsCrashed(EXCEPTION_POINTERS* info) {
 int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "";
   const char* value = argc > 2 ? argv[2] : "0";
+  if (const char* told = getenv("CHILD_PROBE_MODE")) {
+    mode = told;
+    value = getenv("CHILD_PROBE_VALUE") != nullptr ? getenv("CHILD_PROBE_VALUE") : "0";
+  }
   if (mode == "args") {
     for (int i = 2; i < argc; ++i) Out(std::string(argv[i]) + "\n");
   } else if (mode == "exit") {

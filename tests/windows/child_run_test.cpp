@@ -50,6 +50,7 @@ TEST(RunChildOnWindows, ACrashIsNeverExitZero) {
   EXPECT_EQ(static_cast<DWORD>(run.signal), static_cast<DWORD>(EXCEPTION_ACCESS_VIOLATION));
   EXPECT_EQ(run.exitCode, -1);
   EXPECT_FALSE(EndedWithZero(run));
+  EXPECT_EQ(SignalText(run.signal), "status 0xC0000005");
 }
 
 TEST(RunChildOnWindows, IsEndedAtTheTimeLimitAlsoAfterClosingItsOutput) {

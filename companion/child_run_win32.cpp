@@ -131,7 +131,10 @@ void WatchUntilEnd(HANDLE process, HANDLE output, uint64_t deadline, ChildRun& r
       return;
     }
     if (state == WAIT_FAILED) {
+      // A child that can no longer be watched is not left to run on.
       run.error = LastWindowsError();
+      winseam::Terminate(process, kTerminatedCode);
+      winseam::Wait(process, kTerminateWaitMs);
       return;
     }
   }

@@ -56,6 +56,9 @@ TEST(FreqFaultsOnWindows, EachFailureCostsTheNamesItTouchesAndIsLogged) {
        "FAQ.general: cannot create "},
       {"startprocess:1:ERROR_NOT_ENOUGH_MEMORY", {"GENERAL.LST", "HOURS.TXT"},
        "FAQ: not answered, quorin F could not be started: "},
+      // A child that cannot be watched costs its name, and its file goes.
+      {"wait:1:ERROR_INVALID_HANDLE", {"GENERAL.LST", "HOURS.TXT"},
+       "FAQ: not answered, quorin F could not be started: "},
       {"exitcode:2:crash", {"FAQ.TXT", "HOURS.TXT"},
        "FAQ.general: not answered, quorin L -S general ended by status 0xC0000005"},
       {"flush:3:ERROR_GEN_FAILURE", {"FAQ.TXT", "GENERAL.LST"}, "FAQ.general.hours: the answer "},

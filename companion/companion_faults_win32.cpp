@@ -9,7 +9,6 @@
 //           (half the bytes taken), for stdhandle "none" (started without that handle), for
 //           exitcode "crash" (the child ended with an access violation's status code)
 //   QUORIN_COMPANION_FAULT_LOG=<file>   each injected fault appends "<kind> <N> <what> <name>"
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -87,12 +86,7 @@ bool Hit(int kind, const char* name = "") {
     g_plan.Load(getenv("QUORIN_COMPANION_FAULT"), kKindNames, Settle);
   }
   if (!g_plan.Count(kind)) return false;
-  if (g_plan.log != nullptr) {
-    if (FILE* log = fopen(g_plan.log, "ab")) {
-      fprintf(log, "%s %ld %s %s\n", kKindNames[kind], g_plan.calls[kind], g_plan.hit->what, name);
-      fclose(log);
-    }
-  }
+  LogInjectedFault(g_plan.log, kKindNames[kind], g_plan.calls[kind], g_plan.hit->what, name);
   SetLastError(g_plan.effect->error);
   return true;
 }

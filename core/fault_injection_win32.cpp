@@ -7,7 +7,6 @@
 //                                    what: an error name (ERROR_GEN_FAILURE, ERROR_BROKEN_PIPE,
 //                                          ...); for stdout only "none": started without one
 //   QUORIN_FAULT_LOG=<file>          each injected fault appends "<kind> <N> <what> <name>"
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -65,12 +64,7 @@ bool Hit(int kind, const char* name) {
     g_plan.Load(getenv("QUORIN_FAULT"), kKindNames, Settle);
   }
   if (!g_plan.Count(kind)) return false;
-  if (g_plan.log != nullptr) {
-    if (FILE* log = fopen(g_plan.log, "ab")) {
-      fprintf(log, "%s %ld %s %s\n", kKindNames[kind], g_plan.calls[kind], g_plan.hit->what, name);
-      fclose(log);
-    }
-  }
+  LogInjectedFault(g_plan.log, kKindNames[kind], g_plan.calls[kind], g_plan.hit->what, name);
   return true;
 }
 

@@ -26,3 +26,12 @@ int ReadFaultPlan(const char* plan, const char* const* kindNames, int kinds,
   }
   return count;
 }
+
+void LogInjectedFault(const char* log, const char* kind, long call, const char* what,
+                      const char* name) {
+  if (log == nullptr) return;
+  if (FILE* file = fopen(log, "ab")) {
+    fprintf(file, "%s %ld %s %s\n", kind, call, what, name);
+    fclose(file);
+  }
+}

@@ -20,6 +20,10 @@ struct PlannedFault {
 int ReadFaultPlan(const char* plan, const char* const* kindNames, int kinds,
                   PlannedFault (&faults)[kMostFaults]);
 
+// Appends "<kind> <call> <what> <name>" to the log file, when there is one.
+void LogInjectedFault(const char* log, const char* kind, long call, const char* what,
+                      const char* name);
+
 // An injector's plan: each fault as written and as the injector settles it (Effect: the error
 // it gives, and such), the calls counted by kind, and the fault of the call being made.
 template <typename Effect, int kKinds>

@@ -138,14 +138,3 @@ void WriteStandIn(const FreqBox& box, const std::string& name, const std::string
   fs::copy_file(box.Path("quorin.Ctl"), box.Path(name + ".Ctl"),
                 fs::copy_options::overwrite_existing);
 }
-
-int CountLines(const std::string& log, const std::string& text) {
-  int count = 0;
-  std::istringstream in(log);
-  for (std::string line; std::getline(in, line);) {
-    if (line.find(text) != std::string::npos) ++count;
-  }
-  return count;
-}
-
-std::string BaseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }

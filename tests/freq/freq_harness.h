@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/log_lines.h"
 #include "tests/e2e/harness.h"
 
 struct FreqResult {
@@ -60,6 +61,3 @@ class FreqBox {
 
 // A stand-in for quorin at box/name, with a copy of quorin's control file beside it.
 void WriteStandIn(const FreqBox& box, const std::string& name, const std::string& script);
-int CountLines(const std::string& log, const std::string& text);
-// The last part of a path.
-std::string BaseName(const std::string& path);

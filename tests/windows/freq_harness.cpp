@@ -159,14 +159,3 @@ std::vector<std::string> FreqWinBox::TemporaryFolders() const {
   std::sort(names.begin(), names.end());
   return names;
 }
-
-int CountLines(const std::string& log, const std::string& text) {
-  int count = 0;
-  std::istringstream in(log);
-  for (std::string line; std::getline(in, line);) {
-    if (line.find(text) != std::string::npos) ++count;
-  }
-  return count;
-}
-
-std::string BaseName(const std::string& path) { return path.substr(path.find_last_of("\\/") + 1); }

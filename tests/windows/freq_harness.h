@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/log_lines.h"
 #include "tests/windows/harness.h"
 
 struct FreqWinResult {
@@ -57,6 +58,3 @@ class FreqWinBox {
  private:
   WinSandbox box_;
 };
-
-int CountLines(const std::string& log, const std::string& text);
-std::string BaseName(const std::string& path);

@@ -72,21 +72,15 @@ bool Settle(const PlannedFault& f, Effect& e) {
   return e.error != 0;
 }
 
-struct Plan : FaultPlan<Effect, kKinds> {
-  const char* log = nullptr;
-};
-
-Plan g_plan;
+FaultPlan<Effect, kKinds> g_plan;
 
 // Counts the call; true when this is the one to fail, which is logged. The error is set for
 // the caller to read, as the system sets it.
 bool Hit(int kind, const char* name = "") {
-  if (!g_plan.loaded) {
-    g_plan.log = getenv("QUORIN_COMPANION_FAULT_LOG");
-    g_plan.Load(getenv("QUORIN_COMPANION_FAULT"), kKindNames, Settle);
+  if (!g_plan.CountLogged(kind, name, "QUORIN_COMPANION_FAULT", "QUORIN_COMPANION_FAULT_LOG",
+                          kKindNames, Settle)) {
+    return false;
   }
-  if (!g_plan.Count(kind)) return false;
-  LogInjectedFault(g_plan.log, kKindNames[kind], g_plan.calls[kind], g_plan.hit->what, name);
   SetLastError(g_plan.effect->error);
   return true;
 }

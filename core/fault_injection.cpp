@@ -54,7 +54,6 @@ bool Settle(const PlannedFault& f, Effect& e) {
 }
 
 struct Plan : FaultPlan<Effect, kKinds> {
-  const char* log = nullptr;
   const char* counts = nullptr;
   char paths[kNamedHandles][160] = {};  // what each handle was opened as, for the log
 };

@@ -51,21 +51,11 @@ bool Settle(const PlannedFault& f, Effect& e) {
   return e.error != 0;
 }
 
-struct Plan : FaultPlan<Effect, kKinds> {
-  const char* log = nullptr;
-};
-
-Plan g_plan;
+FaultPlan<Effect, kKinds> g_plan;
 
 // Counts the call; true when this is the one to fail, which is logged.
 bool Hit(int kind, const char* name) {
-  if (!g_plan.loaded) {
-    g_plan.log = getenv("QUORIN_FAULT_LOG");
-    g_plan.Load(getenv("QUORIN_FAULT"), kKindNames, Settle);
-  }
-  if (!g_plan.Count(kind)) return false;
-  LogInjectedFault(g_plan.log, kKindNames[kind], g_plan.calls[kind], g_plan.hit->what, name);
-  return true;
+  return g_plan.CountLogged(kind, name, "QUORIN_FAULT", "QUORIN_FAULT_LOG", kKindNames, Settle);
 }
 
 }  // namespace

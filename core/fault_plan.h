@@ -35,6 +35,7 @@ struct FaultPlan {
   long calls[kKinds] = {};
   const PlannedFault* hit = nullptr;
   const Effect* effect = nullptr;
+  const char* log = nullptr;  // the file injected faults are logged to, if any
 
   // Reads the plan once; settle gives a fault its effect, false for a <what> it does not know,
   // which ends the run.
@@ -46,6 +47,21 @@ struct FaultPlan {
     for (int i = 0; i < count; ++i) {
       if (!settle(faults[i], effects[i])) abort();
     }
+  }
+
+  // Loads the plan from the environment variable planVariable at the first call, and the log's
+  // name from logVariable; counts a call of the kind, and logs it with name when it is one
+  // that fails.
+  bool CountLogged(int kind, const char* name, const char* planVariable, const char* logVariable,
+                   const char* const (&kindNames)[kKinds],
+                   bool (*settle)(const PlannedFault&, Effect&)) {
+    if (!loaded) {
+      log = getenv(logVariable);
+      Load(getenv(planVariable), kindNames, settle);
+    }
+    if (!Count(kind)) return false;
+    LogInjectedFault(log, kindNames[kind], calls[kind], hit->what, name);
+    return true;
   }
 
   // Counts a call of the kind; true when it is one that fails (hit and effect then say how).

@@ -26,9 +26,6 @@ TEST(FreqOnWindows, EachNameOfOursIsQuorinsAnswerInAPrivateFolderUnderTemp) {
   EXPECT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(r.output, "");
 
-  Strings lines = box.ListLines();
-  ASSERT_EQ(lines.size(), 6u) << box.Read("outb\\139c0001.rsp");
-  EXPECT_EQ(lines[0], kOtherProcessorsLine);  // another processor's line stays first
   ASSERT_EQ(box.TemporaryFolders().size(), 1u);
   std::string folder = box.Path("tmp\\") + box.TemporaryFolders()[0] + "\\";
   EXPECT_EQ(box.TemporaryFolders()[0].rfind("quorin-freq.", 0), 0u);
@@ -42,15 +39,17 @@ TEST(FreqOnWindows, EachNameOfOursIsQuorinsAnswerInAPrivateFolderUnderTemp) {
       {"V_32BIS.TXT", "S -S mail -C v.32bis"},
       {"NOTHERE.LST", "L -S nothere"},  // quorin's own not-found answer
   };
-  for (size_t i = 0; i < std::size(answers); ++i) {
-    SCOPED_TRACE(answers[i].sentAs);
-    // "-", the absolute path in its own folder, a line feed: the bytes binkd reads back.
-    EXPECT_EQ(lines[i + 1], "-" + folder + answers[i].sentAs);
-    std::string answer = box.Read("tmp\\" + box.TemporaryFolders()[0] + "\\" + answers[i].sentAs);
-    EXPECT_EQ(answer, box.QuorinAnswer(answers[i].quorin));
+  // Each file as "-", its absolute path in the run's own folder and a line feed: the bytes
+  // binkd reads back.
+  std::string list = kOtherProcessorsLine + "\n";  // another processor's line stays first
+  for (const auto& a : answers) {
+    SCOPED_TRACE(a.sentAs);
+    list += "-" + folder + a.sentAs + "\n";
+    std::string answer = box.Read("tmp\\" + box.TemporaryFolders()[0] + "\\" + a.sentAs);
+    EXPECT_EQ(answer, box.QuorinAnswer(a.quorin));
     EXPECT_FALSE(answer.empty());
   }
-  EXPECT_EQ(box.Read("outb\\139c0001.rsp").find('\r'), std::string::npos);
+  EXPECT_EQ(box.Read("outb\\139c0001.rsp"), list);
   EXPECT_EQ(CountLines(r.log, "FAQ.general.hours: quorin S -S general -C hours, sent as "
                               "HOURS.TXT"), 1) << r.log;
   EXPECT_EQ(CountLines(r.log, "NODELIST: not a name of quorin's, left alone"), 1) << r.log;

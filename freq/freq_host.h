@@ -1,7 +1,8 @@
 // quorin-freq's seam to the operating system: reading the session file and the request list,
 // its private folders and the answer files in it, the response list. Its calls go through the
 // companions' seam (companion/companion_calls.h), which a test build swaps for a fault
-// injector. Errors are errno values (0 is success); nothing else of the system leaks above it.
+// injector. Errors are the host's error numbers (errno; Windows error codes on Windows), 0 is
+// success; nothing else of the system leaks above it.
 #pragma once
 
 #include <cstddef>
@@ -20,20 +21,25 @@ struct FreqFileRead {
 FreqFileRead FreqReadFile(const std::string& path, size_t limit);
 
 // The folder for private folders: $TMPDIR when it is an absolute path binkd can read back (no
-// blank), else /tmp.
+// blank), else /tmp. On Windows %TEMP% when binkd can read it back and quorin.exe opens the
+// answers in it, else the program's own folder.
 std::string FreqTemporaryBase();
-// A new folder only this user can enter under base, named quorin-freq.XXXXXX.
+// A new folder only this user can enter under base (on Windows: with the rights of base),
+// named quorin-freq.XXXXXX.
 int FreqMakePrivateFolder(const std::string& base, std::string* path);
 // Removes the folders quorin-freq.* of this user under base, with the files in them, that were
-// last changed more than maxAgeSeconds ago; returns how many were removed. A link of that name
-// is no folder of its own.
+// last changed more than maxAgeSeconds ago (on Windows whoever's they are: the folder is the
+// user's own %TEMP%); returns how many were removed. A link of that name is no folder of its
+// own.
 int FreqRemoveOldFolders(const std::string& base, int64_t maxAgeSeconds);
 // Removes a private folder and the files in it.
 void FreqRemoveFolder(const std::string& path);
 
-// Creates the file as a new empty one, mode 0644 whatever the umask, never one that exists.
+// Creates the file as a new empty one, mode 0644 whatever the umask (no mode on Windows), never
+// one that exists.
 int FreqCreateAnswerFile(const std::string& path);
-// The size of a regular file; an error when it is none.
+// The size of a regular file; an error when it is none. On Windows the file is written to the
+// disk first.
 int FreqRegularFileSize(const std::string& path, uint64_t* size);
 int FreqRemoveFile(const std::string& path);
 

@@ -4,7 +4,8 @@
 //   child_probe args WORD...       each word read back by the C runtime, one a line
 //   child_probe exit N             exits with code N
 //   child_probe crash              dies of an access violation
-//   child_probe sleep MS           sleeps, with its output open or (sleep-closed) closed
+//   child_probe sleep MS [FILE]    sleeps, with its output open or (sleep-closed) closed, and
+//                                  the file held open without sharing while it lives
 //   child_probe flood N            writes N bytes, then exits with code 4
 //   child_probe stdin              the type of its standard input and what it reads there
 //   child_probe handle H           writes "leaked" to the handle H of its parent's pipe
@@ -52,6 +53,10 @@ int main(int argc, char** argv) {
     RaiseException(EXCEPTION_ACCESS_VIOLATION, 0, 0, nullptr);
   } else if (mode == "sleep" || mode == "sleep-closed") {
     if (mode == "sleep-closed") CloseHandle(GetStdHandle(STD_OUTPUT_HANDLE));
+    if (argc > 3) {
+      CreateFileA(argv[3], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                  nullptr);
+    }
     Sleep(static_cast<DWORD>(atoi(value)));
   } else if (mode == "flood") {
     Out(std::string(static_cast<size_t>(atoi(value)), 'x'));

@@ -54,14 +54,22 @@ TEST(RunChildOnWindows, ACrashIsNeverExitZero) {
 }
 
 TEST(RunChildOnWindows, IsEndedAtTheTimeLimitAlsoAfterClosingItsOutput) {
+  char temp[MAX_PATH];
+  ASSERT_GT(GetTempPathA(MAX_PATH, temp), 0u);
+  std::string held = std::string(temp) + "child-probe-" + std::to_string(GetCurrentProcessId());
   for (const char* mode : {"sleep", "sleep-closed"}) {
     SCOPED_TRACE(mode);
     ULONGLONG start = GetTickCount64();
-    ChildRun run = Probe({mode, "30000"}, 1);
+    ChildRun run = Probe({mode, "30000", held}, 1);
     EXPECT_TRUE(run.timedOut);
     EXPECT_EQ(run.exitCode, -1);
     EXPECT_FALSE(EndedWithZero(run));
-    EXPECT_LT(GetTickCount64() - start, 15000u);  // ended, not waited for
+    EXPECT_LT(GetTickCount64() - start, 15000u);  // not waited for
+    // The child is gone: the file it held without sharing opens.
+    HANDLE file = CreateFileA(held.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(file, INVALID_HANDLE_VALUE) << "the child still runs";
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    DeleteFileA(held.c_str());
   }
 }
 

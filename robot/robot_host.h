@@ -25,6 +25,8 @@ int RobotTakeLock(const std::string& path, RobotLock* lock);
 // a crash leaves the old first line or the new one.
 std::string RobotReadLockNote(const RobotLock& lock);
 int RobotWriteLockNote(const RobotLock& lock, const std::string& note);
+// Adds lines at the note's end (not flushed: the next RobotFlushFolder takes them to disk).
+int RobotAppendLockNote(const RobotLock& lock, const std::string& lines);
 void RobotReleaseLock(RobotLock& lock);
 
 // The tosser's busy file: created exclusively with BusyNote() in it. EEXIST when another holds

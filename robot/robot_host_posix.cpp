@@ -151,6 +151,12 @@ int RobotWriteLockNote(const RobotLock& lock, const std::string& note) {
   return seam::Fsync(lock.handle) == 0 ? 0 : errno;
 }
 
+int RobotAppendLockNote(const RobotLock& lock, const std::string& lines) {
+  struct stat info;
+  if (seam::Fstat(lock.handle, &info) != 0) return errno;
+  return WriteFully(lock.handle, lines.data(), lines.size(), info.st_size);
+}
+
 void RobotReleaseLock(RobotLock& lock) {
   if (lock.handle >= 0) seam::Close(lock.handle);
   lock.handle = -1;

@@ -105,8 +105,14 @@ void RobotRun::RecheckWatchedReplies() {
   if (kept.size() == note_.watched.size()) return;
   // The marks taken back go to disk before the note forgets the replies.
   if (!lost.empty() && RobotFlushFolder(folder_) != 0) {
+    // Answered now, they could be answered once more after a crash: the next run does it.
     Log("cannot flush to disk the Received marks taken back");
     failed_ = true;
+    for (const WatchedReply& r : lost) {
+      FileIdentity identity{r.requestDevice, r.requestInode};
+      lostReplies_.erase(identity);
+      heldBack_.insert(identity);
+    }
     kept.insert(kept.end(), lost.begin(), lost.end());
   }
   note_.watched = std::move(kept);
@@ -128,10 +134,11 @@ bool RobotRun::TakeBackMark(const WatchedReply& r) {
         "not answered again");
     return true;
   }
+  uint16_t attribute = h.header.attribute;
+  // Taken back already (by a run that ended before it saved the note): the scan answers it.
+  if ((attribute & kReceived) == 0) return true;
   std::string& said = lostReplies_[identity];
   said += (said.empty() ? "" : "; ") + lostOne;
-  uint16_t attribute = h.header.attribute;
-  if ((attribute & kReceived) == 0) return true;  // taken back before a crash
   int error = RobotMarkMessage(folder_ + r.request, identity, kAttributeOffset, attribute,
                                attribute & ~kReceived);
   if (error != 0) {
@@ -380,6 +387,12 @@ bool RobotRun::Decide(Message& m) {
   if (m.header.attribute & kLocal) {
     Note(m.who + ": not answered: written on this system; send it from another node");
     ++skipped_;
+    return false;
+  }
+  if (heldBack_.count(m.file.identity) != 0) {
+    Note(m.who + ": waits for the next run: its reply was written over by another program, and "
+                 "the Received mark taken back could not be flushed to disk");
+    ++waiting_;
     return false;
   }
   m.requests = ReadRequestLines(m.header.subject, m.text, settings_.requestLimit);

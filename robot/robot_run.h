@@ -105,6 +105,7 @@ class RobotRun {
   std::set<FtnAddress> helpGiven_;  // origins sent the help text in this run
   // Requests whose reply another program wrote over, answered again: what their log line says.
   std::map<FileIdentity, std::string> lostReplies_;
+  std::set<FileIdentity> heldBack_;  // such requests whose taken-back mark is not on disk
   std::map<FileIdentity, std::string> names_;  // each file's first name in this run
   std::set<std::string> skippedNames_;
   // Why a file the folder pass found wrong is skipped; logged when its turn comes.

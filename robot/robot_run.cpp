@@ -7,6 +7,7 @@
 
 #include "companion/child_run.h"
 #include "companion/log_line.h"
+#include "robot/busy_leftovers.h"
 #include "robot/command_line.h"
 #include "robot/help_text.h"
 #include "robot/reply_part.h"
@@ -160,6 +161,9 @@ void RobotRun::RemoveLeftovers() {
   });
   for (const std::string& name : temps) RobotRemoveFile(folder_ + name);
   RobotRemoveStalePrivateFolders(kPrivateStem);
+  if (!settings_.tosserLock.empty()) {
+    RemoveDeadBusyNotes(settings_.tosserLock, [&](const std::string& line) { Log(line); });
+  }
 }
 
 void RobotRun::ReadHighWaterMark(const std::string& name) {

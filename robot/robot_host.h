@@ -116,6 +116,8 @@ std::string RobotUserName(unsigned user);
 
 // SIGTERM and SIGINT from now on only set a flag that RobotStopAsked reads.
 void RobotCatchStopSignals();
+// Why RobotCatchStopSignals could not catch one of them (errno), 0 when it caught both.
+int RobotStopSignalsError();
 // The signal that asked the run to stop, 0 when none did.
 int RobotStopAsked();
 

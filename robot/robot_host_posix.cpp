@@ -21,6 +21,7 @@ constexpr size_t kMaxTempBase = 160;
 constexpr mode_t kPrivateMode = 0600;
 
 volatile sig_atomic_t g_stopSignal = 0;
+int g_catchError = 0;  // why RobotCatchStopSignals could not catch one of them
 
 ssize_t ReadFully(int handle, char* buffer, size_t size, off_t offset) {
   size_t done = 0;
@@ -399,7 +400,7 @@ FolderOwner RobotFolderOwner(const std::string& folder) {
   return owner;
 }
 
-unsigned RobotUser() { return geteuid(); }
+unsigned RobotUser() { return seam::Geteuid(); }
 
 int RobotBecome(unsigned user, unsigned group) {
   gid_t groups[1] = {static_cast<gid_t>(group)};
@@ -433,16 +434,25 @@ void RobotCatchStopSignals() {
   memset(&action, 0, sizeof action);
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
+  for (int signal : {SIGTERM, SIGINT}) {
+    if (seam::Sigaction(signal, &action) != 0 && g_catchError == 0) g_catchError = errno;
+  }
 }
+
+int RobotStopSignalsError() { return g_catchError; }
 
 int RobotStopAsked() { return g_stopSignal; }
 
 LocalTime RobotNow() {
   time_t now = seam::Now();
   struct tm parts;
-  localtime_r(&now, &parts);
+  memset(&parts, 0, sizeof parts);
+  // A time without a local form (a clock far off) is told in UTC rather than as garbage.
+  if (!seam::LocalTime(now, &parts) && gmtime_r(&now, &parts) == nullptr) {
+    memset(&parts, 0, sizeof parts);
+    parts.tm_year = 70;
+    parts.tm_mday = 1;
+  }
   return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
           parts.tm_min,         parts.tm_sec,     static_cast<int64_t>(now)};
 }
@@ -451,4 +461,4 @@ int64_t RobotClockMs() { return seam::MonotonicMs(); }
 
 void RobotPause(int milliseconds) { seam::SleepMs(milliseconds); }
 
-int RobotProcessId() { return static_cast<int>(getpid()); }
+int RobotProcessId() { return static_cast<int>(seam::Getpid()); }

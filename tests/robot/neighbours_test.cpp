@@ -290,4 +290,37 @@ TEST(RobotNeighbours, SigtermEndsTheRunAtTheNextMessageWithItsSummary) {
   EXPECT_EQ(CountLines(rest.log, "7 messages scanned, 3 answered"), 1) << rest.log;
 }
 
+TEST(RobotNeighbours, StopSignalsThatCannotBeCaughtAreToldAndTheRunGoesOn) {
+  RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
+  box.WriteControl();
+  box.Message(2, Request());
+  box.SetEnv("QUORIN_COMPANION_FAULT", "sigaction:2:EINVAL");  // SIGINT's
+  RobotResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(CountLines(r.log, "cannot catch SIGTERM and SIGINT, which end the run at once, with "
+                              "no summary: Invalid argument"),
+            1)
+      << r.log;
+  EXPECT_TRUE(MarkedReceived(box, 2));
+}
+
+TEST(RobotNeighbours, AClockWithoutALocalTimeStillDatesTheReplyRightly) {
+  // Whichever of the run's reads of the local time fails, the reply's date is a real one.
+  for (int call = 1; call <= 4; ++call) {
+    SCOPED_TRACE(call);
+    RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
+    box.WriteControl();
+    box.Message(2, Request());
+    box.SetEnv("QUORIN_COMPANION_FAULT", "localtime:" + std::to_string(call) + ":EOVERFLOW");
+    RobotResult r = box.Run();
+    EXPECT_EQ(r.exitCode, 0) << r.log;
+    std::string date = ReadMsg(box.Mail(3)).date;
+    static const char* const kMonths = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    ASSERT_EQ(date.size(), 19u) << date;
+    EXPECT_NE(std::string(kMonths).find(date.substr(3, 3)), std::string::npos) << date;
+    int day = std::stoi(date.substr(0, 2)), hour = std::stoi(date.substr(11, 2));
+    EXPECT_TRUE(day >= 1 && day <= 31 && hour >= 0 && hour <= 23) << date;
+  }
+}
+
 }  // namespace

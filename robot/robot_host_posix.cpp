@@ -91,6 +91,15 @@ int OpenToRead(const std::string& path, FileRead& result) {
   return handle;
 }
 
+// Whether a refused fchmod of a file this process just made is a file system that keeps no mode
+// per file (FAT: one for all, set when it is mounted): the file did not get the mode it was
+// made with, and has the only one it can have.
+bool KeepsNoModes(int handle, int error) {
+  struct stat info;
+  return (error == EPERM || error == ENOSYS || error == EOPNOTSUPP) &&
+         seam::Fstat(handle, &info) == 0 && (info.st_mode & 07777) != kPrivateMode;
+}
+
 // Link where the file system has hard links, else a rename that never replaces a file.
 int NameOnce(const char* temp, const char* name, NamingWay* way) {
   if (*way == NamingWay::kLink) {
@@ -148,7 +157,13 @@ std::string RobotReadLockNote(const RobotLock& lock) {
 int RobotWriteLockNote(const RobotLock& lock, const std::string& note) {
   // Never cut first: the serial at its start is always there, old or new.
   if (int error = WriteFully(lock.handle, note.data(), note.size(), 0); error != 0) return error;
-  if (seam::Ftruncate(lock.handle, static_cast<off_t>(note.size())) != 0) return errno;
+  // Cut only what is longer: some file systems (FAT through FUSE) cannot cut a file at all.
+  struct stat info;
+  if (seam::Fstat(lock.handle, &info) != 0) return errno;
+  if (info.st_size > static_cast<off_t>(note.size()) &&
+      seam::Ftruncate(lock.handle, static_cast<off_t>(note.size())) != 0) {
+    return errno;
+  }
   return seam::Fsync(lock.handle) == 0 ? 0 : errno;
 }
 
@@ -282,6 +297,7 @@ int RobotWriteNewFile(const std::string& folder, const std::string& tempName,
   struct stat info;
   // The mode is set, not asked of the umask: a tosser of the folder's group must mark it Sent.
   if (error == 0 && seam::Fchmod(handle, static_cast<mode_t>(mode)) != 0) error = errno;
+  if (error != 0 && KeepsNoModes(handle, error)) error = 0;
   if (error == 0 && seam::Fstat(handle, &info) != 0) error = errno;
   if (error == 0) *identity = IdentityOf(info);
   error = CloseKeepingError(handle, error);

@@ -33,8 +33,21 @@ struct Answered {
     tossed.to = "Sysop";
     box.Write("mail/3.msg", MsgBytes(tossed));
   }
+  // The reply written over, then a run with this fault of the robot's test build.
+  RobotResult RunWrittenOver(const std::string& fault) {
+    WriteOver();
+    box.SetEnv("QUORIN_COMPANION_FAULT", fault);
+    RobotResult r = box.Run();
+    box.SetEnv("QUORIN_COMPANION_FAULT", "");
+    return r;
+  }
   RobotBox box;
 };
+
+// The run's log holds this line `times` times.
+void ExpectLogged(const RobotResult& r, const std::string& line, int times = 1) {
+  EXPECT_EQ(CountLines(r.log, line), times) << r.log;
+}
 
 int WatchedLines(const RobotBox& box) {
   return CountLines(box.Read("mail/quorin-robot.lock"), "reply ");
@@ -74,8 +87,8 @@ TEST(RobotWrittenOver, AReplyWrittenOverIsAnsweredAgainAndOneOnlyExportedIsDone)
     c.change(a);
     RobotResult r = a.box.Run();
     EXPECT_EQ(r.exitCode, 0) << r.log;
-    EXPECT_EQ(CountLines(r.log, kAnsweredAgain), c.answeredAgain ? 1 : 0) << r.log;
-    EXPECT_EQ(CountLines(r.log, "written over"), c.answeredAgain ? 1 : 0) << r.log;
+    ExpectLogged(r, kAnsweredAgain, c.answeredAgain ? 1 : 0);
+    ExpectLogged(r, "written over", c.answeredAgain ? 1 : 0);
     EXPECT_EQ(a.box.MailNames(), c.mail) << r.log;
     EXPECT_TRUE(MarkedReceived(a.box, 2));
     if (c.answeredAgain) {
@@ -87,7 +100,7 @@ TEST(RobotWrittenOver, AReplyWrittenOverIsAnsweredAgainAndOneOnlyExportedIsDone)
       // Answered once more, then done: the new reply is watched, the old one forgotten.
       RobotResult third = a.box.Run();
       EXPECT_EQ(third.exitCode, 0) << third.log;
-      EXPECT_EQ(CountLines(third.log, "written over"), 0) << third.log;
+      ExpectLogged(third, "written over", 0);
       EXPECT_EQ(a.box.MailNames(), c.mail);
       EXPECT_EQ(WatchedLines(a.box), 1);
     }
@@ -109,15 +122,11 @@ TEST(RobotWrittenOver, ARequestGoneOrReplacedIsNotAnsweredAgain) {
     }
     RobotResult r = a.box.Run();
     EXPECT_EQ(r.exitCode, 0) << r.log;
-    EXPECT_EQ(CountLines(r.log, "2.msg: its reply 3.msg was written over by another program, and "
-                                "it is no longer the request that was answered: not answered "
-                                "again"),
-              1)
-        << r.log;
+    ExpectLogged(r, "2.msg: its reply 3.msg was written over by another program, and "
+                    "it is no longer the request that was answered: not answered "
+                    "again");
     // A new request under the old name is answered as itself, once.
-    EXPECT_EQ(CountLines(r.log, "2.msg: Ann User at 2:5020/5: 1 request, reply 4.msg"),
-              replaced ? 1 : 0)
-        << r.log;
+    ExpectLogged(r, "2.msg: Ann User at 2:5020/5: 1 request, reply 4.msg", replaced ? 1 : 0);
     EXPECT_EQ(WatchedLines(a.box), replaced ? 1 : 0);
   }
 }
@@ -131,48 +140,38 @@ TEST(RobotWrittenOver, AnIntactReplyIsForgottenOnceTheTosserCannotReachItAnyMore
   a.WriteOver();  // not the tosser of that moment: any program's mail
   a.box.SetEnv("QUORIN_COMPANION_FAULT", "");
   r = a.box.Run();
-  EXPECT_EQ(CountLines(r.log, "written over"), 0) << r.log;
+  ExpectLogged(r, "written over", 0);
   EXPECT_EQ(a.box.MailNames(), (Names{"2.msg", "3.msg", "quorin-robot.lock"}));
 }
 
 TEST(RobotWrittenOver, AMarkThatCannotBeTakenBackIsToldAndTriedAgain) {
   Answered a(QUORIN_ROBOT_FAULTY_BINARY);
-  a.WriteOver();
-  a.box.SetEnv("QUORIN_COMPANION_FAULT", "pwrite:1:EIO@mail/2.msg");
-  RobotResult r = a.box.Run();
+  RobotResult r = a.RunWrittenOver("pwrite:1:EIO@mail/2.msg");
   EXPECT_EQ(r.exitCode, 1) << r.log;
-  EXPECT_EQ(CountLines(r.log, "2.msg: its reply 3.msg was written over by another program, and "
-                              "its Received mark cannot be taken back, so it is not answered "
-                              "again: Input/output error"),
-            1)
-      << r.log;
+  ExpectLogged(r, "2.msg: its reply 3.msg was written over by another program, and "
+                  "its Received mark cannot be taken back, so it is not answered "
+                  "again: Input/output error");
   EXPECT_EQ(a.box.MailNames(), (Names{"2.msg", "3.msg", "quorin-robot.lock"}));
   EXPECT_EQ(WatchedLines(a.box), 1);  // still watched: the next run tries again
-  a.box.SetEnv("QUORIN_COMPANION_FAULT", "");
   r = a.box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(CountLines(r.log, kAnsweredAgain), 1) << r.log;
+  ExpectLogged(r, kAnsweredAgain);
 }
 
 TEST(RobotWrittenOver, AFailedFlushOfTheMarksTakenBackKeepsTheRepliesWatched) {
   Answered a(QUORIN_ROBOT_FAULTY_BINARY);
-  a.WriteOver();
-  a.box.SetEnv("QUORIN_COMPANION_FAULT", "syncfs:1:EIO");
-  RobotResult r = a.box.Run();
+  RobotResult r = a.RunWrittenOver("syncfs:1:EIO");
   EXPECT_EQ(r.exitCode, 1) << r.log;
-  EXPECT_EQ(CountLines(r.log, "cannot flush to disk the Received marks taken back"), 1) << r.log;
-  EXPECT_EQ(CountLines(r.log, "2.msg: Ann User at 2:5020/1: waits for the next run: its reply "
-                              "was written over by another program"),
-            1)
-      << r.log;
+  ExpectLogged(r, "cannot flush to disk the Received marks taken back");
+  ExpectLogged(r, "2.msg: Ann User at 2:5020/1: waits for the next run: its reply "
+                  "was written over by another program");
   EXPECT_EQ(WatchedLines(a.box), 1) << r.log;
   // The next run answers it, once.
-  a.box.SetEnv("QUORIN_COMPANION_FAULT", "");
   r = a.box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(CountLines(r.log, "2.msg: Ann User at 2:5020/1: 1 request, reply 4.msg"), 1) << r.log;
+  ExpectLogged(r, "2.msg: Ann User at 2:5020/1: 1 request, reply 4.msg");
   r = a.box.Run();
-  EXPECT_EQ(CountLines(r.log, "reply"), 0) << r.log;
+  ExpectLogged(r, "reply", 0);
   EXPECT_EQ(a.box.MailNames(), (Names{"2.msg", "3.msg", "4.msg", "quorin-robot.lock"}));
 }
 
@@ -184,12 +183,10 @@ TEST(RobotWrittenOver, AReplyThatCannotBeWatchedIsToldAsSuch) {
   box.SetEnv("QUORIN_COMPANION_FAULT", "pwrite:2:EIO@quorin-robot.lock");
   RobotResult r = box.Run();
   EXPECT_EQ(r.exitCode, 1) << r.log;
-  EXPECT_EQ(CountLines(r.log, "2.msg: Ann User at 2:5020/1: answered and marked, but cannot keep "
-                              "it in the lock file's note, so a later run cannot see whether "
-                              "another program wrote over it: Input/output error (written: "
-                              "3.msg)"),
-            1)
-      << r.log;
+  ExpectLogged(r, "2.msg: Ann User at 2:5020/1: answered and marked, but cannot keep "
+                  "it in the lock file's note, so a later run cannot see whether "
+                  "another program wrote over it: Input/output error (written: "
+                  "3.msg)");
   EXPECT_TRUE(MarkedReceived(box, 2));
 }
 

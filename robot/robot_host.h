@@ -76,6 +76,9 @@ enum class NamingWay { kLink, kRename, kNone };
 // system has neither (then the error is the rename's). The temporary name stays on failure.
 int RobotNameMessage(const std::string& folder, const std::string& tempName, uint32_t first,
                      uint32_t last, uint32_t* number, NamingWay* way);
+// When the file at path was last written, in seconds since the epoch; -1 when that cannot be
+// told.
+int64_t RobotModifiedAt(const std::string& path);
 // Whether folder/name is still the file with this identity and exactly these bytes.
 bool RobotFileHolds(const std::string& path, const FileIdentity& identity,
                     const std::string& bytes);

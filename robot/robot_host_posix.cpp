@@ -324,6 +324,12 @@ int RobotNameMessage(const std::string& folder, const std::string& tempName, uin
   return error;
 }
 
+int64_t RobotModifiedAt(const std::string& path) {
+  struct stat info;
+  if (seam::Stat(path.c_str(), &info) != 0) return -1;
+  return static_cast<int64_t>(info.st_mtime);
+}
+
 bool RobotFileHolds(const std::string& path, const FileIdentity& identity,
                     const std::string& bytes) {
   FileRead read = RobotReadFile(path, bytes.size() + 1);

@@ -147,3 +147,7 @@ bool KeepWatching(const WatchedReply& reply, int64_t now) {
   // A clock set back keeps it too.
   return now - reply.named < kReplyWatchSeconds || reply.named > now;
 }
+
+bool WrittenOverInTheRace(const WatchedReply& reply, int64_t modified) {
+  return modified - reply.named < kReplyWatchSeconds;
+}

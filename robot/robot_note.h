@@ -59,5 +59,10 @@ uint64_t ReplyDigest(std::string_view bytes);
 // aside): the same file, of the same size and digest.
 bool IsTheWatchedReply(const WatchedReply& reply, uint64_t device, uint64_t inode,
                        std::string_view bytes);
+// Whether a file found in a watched reply's place, last written at `modified` (seconds since the
+// epoch), was written there within reach of a tosser's stale stat: then the reply was lost.
+// One written later is a new message that took the number after the reply was exported and
+// killed; the reply was done.
+bool WrittenOverInTheRace(const WatchedReply& reply, int64_t modified);
 // Whether an intact reply is still to be checked by the runs that follow.
 bool KeepWatching(const WatchedReply& reply, int64_t now);

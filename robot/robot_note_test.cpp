@@ -141,6 +141,14 @@ TEST(RobotNote, OnlyTheAttributeWordMayChangeInAWatchedReply) {
   EXPECT_FALSE(IsTheWatchedReply(r, r.device, r.inode, bytes.substr(0, kHeaderSize)));
 }
 
+TEST(RobotNote, OnlyAFileWrittenSoonAfterTheReplyWasNamedWroteOverIt) {
+  WatchedReply r = Watched(40, kNow);
+  EXPECT_TRUE(WrittenOverInTheRace(r, kNow));
+  EXPECT_TRUE(WrittenOverInTheRace(r, kNow + kReplyWatchSeconds - 1));
+  EXPECT_TRUE(WrittenOverInTheRace(r, kNow - 5));  // an older file moved there
+  EXPECT_FALSE(WrittenOverInTheRace(r, kNow + kReplyWatchSeconds));
+}
+
 TEST(RobotNote, AnIntactReplyIsWatchedForAWhileAfterItWasNamed) {
   EXPECT_TRUE(KeepWatching(Watched(40, kNow - kReplyWatchSeconds + 1), kNow));
   EXPECT_FALSE(KeepWatching(Watched(40, kNow - kReplyWatchSeconds), kNow));

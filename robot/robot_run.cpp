@@ -97,6 +97,9 @@ void RobotRun::RecheckWatchedReplies() {
     } else if (!found.notAFile && found.complete &&
                IsTheWatchedReply(r, found.identity.device, found.identity.inode, found.bytes)) {
       if (KeepWatching(r, now)) kept.push_back(r);
+    } else if (int64_t modified = RobotModifiedAt(folder_ + name);
+               modified >= 0 && !WrittenOverInTheRace(r, modified)) {
+      continue;  // exported, killed, and its number taken by new mail since
     } else if (!TakeBackMark(r)) {
       kept.push_back(r);
     } else {

@@ -1,9 +1,11 @@
 // A reply written over after the run that named it had checked it: a tosser that picked the
 // same number with stat opens it O_TRUNC long after and writes its mail there. The next run
 // finds that in the lock file's note, takes back the request's Received mark and answers it
-// again; a reply the tosser only exported (its attribute word) or exported and killed is done.
+// again; a reply the tosser only exported (its attribute word) or exported and killed is done,
+// also when mail tossed later has taken its number.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -79,6 +81,15 @@ TEST(RobotWrittenOver, AReplyWrittenOverIsAnsweredAgainAndOneOnlyExportedIsDone)
        false, {"2.msg", "3.msg", "quorin-robot.lock"}},
       {"exported and killed", [](const Answered& a) { std::filesystem::remove(a.box.Path("mail/3.msg")); },
        false, {"2.msg", "quorin-robot.lock"}},
+      {"exported, killed, and its number taken by mail tossed later",
+       [](const Answered& a) {
+         std::filesystem::remove(a.box.Path("mail/3.msg"));
+         a.WriteOver();
+         std::filesystem::last_write_time(
+             a.box.Path("mail/3.msg"),
+             std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+       },
+       false, {"2.msg", "3.msg", "quorin-robot.lock"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

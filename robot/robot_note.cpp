@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "robot/mail_folder.h"
+
 namespace {
 
 constexpr std::string_view kHelpWord = "help ";
@@ -16,6 +18,11 @@ constexpr std::string_view kReplyWord = "reply ";
 constexpr uint64_t kDigestStart = 14695981039346656037ull;
 constexpr uint64_t kDigestPrime = 1099511628211ull;
 constexpr int kDecimal = 10;
+// The latest time a note keeps (the end of the year 9999): times past it, or before the epoch,
+// are a damaged line, and far-off ones would overflow the checks of how old an entry is.
+constexpr int64_t kLatestTime = 253402300799;
+
+bool IsNoteTime(long long seconds) { return seconds >= 0 && seconds <= kLatestTime; }
 constexpr int kHex = 16;
 
 void ReadHelpLine(std::string_view line, RobotNote& note) {
@@ -26,7 +33,7 @@ void ReadHelpLine(std::string_view line, RobotNote& note) {
   std::string seconds(line.substr(blank + 1));
   char* end = nullptr;
   long long when = strtoll(seconds.c_str(), &end, kDecimal);
-  if (!origin || end == seconds.c_str() || *end != '\0') return;
+  if (!origin || end == seconds.c_str() || *end != '\0' || !IsNoteTime(when)) return;
   note.helpSent[*origin] = when;
 }
 
@@ -58,6 +65,8 @@ void ReadReplyLine(std::string_view line, RobotNote& note) {
   if (blank == 0 || blank == std::string_view::npos) return;
   r.request = std::string(line.substr(0, blank));
   line.remove_prefix(blank + 1);
+  // The request is a message of the folder, never a path.
+  if (!MessageNumber(r.request) || named > static_cast<uint64_t>(kLatestTime)) return;
   if (!NextNumber(line, kDecimal, &r.requestDevice) ||
       !NextNumber(line, kDecimal, &r.requestInode) || !line.empty()) {
     return;

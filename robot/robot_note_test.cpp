@@ -26,7 +26,9 @@ TEST(RobotNote, AnOlderNoteAndATornTailAreReadAsFarAsTheyGo) {
   EXPECT_EQ(ReadRobotNote("0000abcd\n").serial, 0xabcdu);
   EXPECT_EQ(ReadRobotNote("").serial, 0u);
   RobotNote torn = ReadRobotNote("0000abcd\nhelp 2:5020/1 1799999999\nhelp 2:5020/3 17999\n"
-                                 "help 2:50\nhelp x 5\nhelp 2:5020/4 12ab\n");
+                                 "help 2:50\nhelp x 5\nhelp 2:5020/4 12ab\n"
+                                 "help 2:5020/5 -9223372036854775808\nhelp 2:5020/6 -1\n"
+                                 "help 2:5020/7 99999999999999\n");
   EXPECT_EQ(torn.helpSent.size(), 2u);
   EXPECT_EQ(torn.helpSent[(FtnAddress{2, 5020, 1, 0})], 1799999999);
 }
@@ -96,6 +98,12 @@ TEST(RobotNote, AWatchedReplyLineTornOrWrongIsLeftOut) {
       "reply 4294967296 2049 7 377 fedcba9876543210 1800000000 12.msg 2049 77\n",
       "reply 40 2049 7 377 fedcba9876543210 1800000000 12.msg 2049 77 more\n",
       "reply 40 2049 7 377 fedcba9876543210 1800000000\n",
+      // A request is a message of the folder, never a path.
+      "reply 40 2049 7 377 fedcba9876543210 1800000000 ../12.msg 2049 77\n",
+      "reply 40 2049 7 377 fedcba9876543210 1800000000 /etc/passwd 2049 77\n",
+      // A time no run wrote: far off, it would overflow the checks of an entry's age.
+      "reply 40 2049 7 377 fedcba9876543210 18446744073709551615 12.msg 2049 77\n",
+      "reply 40 2049 7 377 fedcba9876543210 9223372036854775808 12.msg 2049 77\n",
   };
   for (const std::string& line : bad) {
     SCOPED_TRACE(line);

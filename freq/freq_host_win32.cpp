@@ -112,7 +112,8 @@ int WriteAtEnd(HANDLE handle, const std::string& text) {
 
 }  // namespace
 
-const char* const kFreqInstalledPath = "C:\\BBS\\quorin-freq.exe";
+// binkd's configuration takes a "\" in a quoted string for an escape: each is written twice.
+const char* const kFreqInstalledPath = "C:\\\\BBS\\\\quorin-freq.exe";
 
 FreqFileRead FreqReadFile(const std::string& path, size_t limit) {
   FreqFileRead result;

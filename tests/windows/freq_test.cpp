@@ -187,7 +187,9 @@ TEST(FreqOnWindows, HelpNamesTheTextManualAndTheExecLineOfWindows) {
   FreqWinResult help = box.Run({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.output.rfind("Usage: quorin-freq SRIFFILE [--quorin PATH]", 0), 0u);
-  EXPECT_NE(help.output.find("exec \"C:\\BBS\\quorin-freq.exe *S\" *.req"), std::string::npos);
+  // binkd reads "\\" in its configuration as one "\".
+  EXPECT_NE(help.output.find("exec \"C:\\\\BBS\\\\quorin-freq.exe *S\" *.req"),
+            std::string::npos);
   EXPECT_NE(help.output.find("See QUORIN-FREQ.TXT beside the program."), std::string::npos);
   EXPECT_EQ(help.output.find("man "), std::string::npos);
   EXPECT_EQ(help.output.find("/usr/"), std::string::npos);

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "companion/companion_calls.h"
+#include "companion/log_line.h"
 
 namespace {
 
@@ -433,6 +434,8 @@ void RobotCatchStopSignals() {
 
 int RobotStopAsked() { return g_stopSignal; }
 
+std::string RobotSignalName(int signal) { return strsignal(signal); }
+
 LocalTime RobotNow() {
   time_t now = seam::Now();
   struct tm parts;
@@ -446,3 +449,7 @@ int64_t RobotClockMs() { return seam::MonotonicMs(); }
 void RobotPause(int milliseconds) { seam::SleepMs(milliseconds); }
 
 int RobotProcessId() { return static_cast<int>(getpid()); }
+
+std::string RobotErrorText(int error) { return ErrorText(error); }
+
+bool RobotEndsFolder(char c) { return c == '/'; }

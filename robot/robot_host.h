@@ -25,6 +25,8 @@ int RobotTakeLock(const std::string& path, RobotLock* lock);
 // a crash leaves the old first line or the new one.
 std::string RobotReadLockNote(const RobotLock& lock);
 int RobotWriteLockNote(const RobotLock& lock, const std::string& note);
+// Writes lines at the current end of the note (its size now), without cutting or flushing.
+int RobotAppendLockNote(const RobotLock& lock, const std::string& lines);
 void RobotReleaseLock(RobotLock& lock);
 
 // The tosser's busy file: created exclusively with BusyNote() in it. EEXIST when another holds

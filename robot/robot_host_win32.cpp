@@ -282,6 +282,13 @@ int RobotWriteLockNote(const RobotLock& lock, const std::string& note) {
   return RobotSysFlushFileBuffers(handle) ? 0 : LastError();
 }
 
+int RobotAppendLockNote(const RobotLock& lock, const std::string& lines) {
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(AsHandle(lock.handle), &size)) return LastError();
+  return WriteAt(AsHandle(lock.handle), lines.data(), lines.size(),
+                 static_cast<uint64_t>(size.QuadPart));
+}
+
 void RobotReleaseLock(RobotLock& lock) {
   if (lock.handle == -1) return;
   OVERLAPPED where = At(0);

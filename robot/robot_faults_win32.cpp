@@ -4,7 +4,9 @@
 //
 //   QUORIN_ROBOT_FAULT=<kind>:<N>:<what>[,...]   up to four faults, each:
 //       kind: open, read, write, flush, truncate, lock, rename, link, list, mkdir
-//       what: an error name (ERROR_IO_DEVICE, ERROR_ALREADY_EXISTS, ...)
+//       what: an error name (ERROR_IO_DEVICE, ERROR_ALREADY_EXISTS, ...), or for link and
+//             rename "arrive": another program's file appears under the new name just before
+//             the call, which is then made for real
 //   QUORIN_ROBOT_FAULT_LOG=<file>   each injected fault appends "<kind> <N> <what> <name>"
 #include <cstdio>
 #include <cstdlib>
@@ -40,13 +42,27 @@ const ErrorName kErrors[] = {
 
 struct Effect {
   DWORD error = 0;
+  bool arrive = false;
 };
 
 bool Settle(const PlannedFault& f, Effect& e) {
   for (const ErrorName& n : kErrors) {
     if (strcmp(f.what, n.name) == 0) e.error = n.value;
   }
-  return e.error != 0;
+  e.arrive = strcmp(f.what, "arrive") == 0 && (f.kind == kLink || f.kind == kRename);
+  return e.error != 0 || e.arrive;
+}
+
+// What another program writes under a name the robot is about to give.
+constexpr char kArrived[] = "another program's file";
+
+void Arrive(const char* name) {
+  HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                            nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  DWORD put = 0;
+  WriteFile(file, kArrived, sizeof kArrived - 1, &put, nullptr);
+  CloseHandle(file);
 }
 
 struct Plan : FaultPlan<Effect, kKinds> {
@@ -55,7 +71,8 @@ struct Plan : FaultPlan<Effect, kKinds> {
 
 Plan g_plan;
 
-// Counts the call; true (the error set) when this is the one to fail, which is logged.
+// Counts the call; true (the error set) when this is the one to fail, which is logged. A file
+// that arrives is written here, and the call goes on.
 bool Hit(int kind, const char* name) {
   if (!g_plan.loaded) {
     g_plan.log = getenv("QUORIN_ROBOT_FAULT_LOG");
@@ -67,6 +84,10 @@ bool Hit(int kind, const char* name) {
       fprintf(log, "%s %ld %s %s\n", kKindNames[kind], g_plan.calls[kind], g_plan.hit->what, name);
       fclose(log);
     }
+  }
+  if (g_plan.effect->arrive) {
+    Arrive(name);
+    return false;
   }
   SetLastError(g_plan.effect->error);
   return true;

@@ -301,10 +301,10 @@ TEST(RobotWindows, AControlFileWithOneMistakeIsRefused) {
     Lines settings;
     const char* log;
   } cases[] = {
-      {{}, "no ADDRESS line"},
+      {{}, "error: the settings end here without an ADDRESS line"},
       {{"ADDRESS 2:5020/2", "REQUESTLIMIT many"}, "REQUESTLIMIT"},
       {{"ADDRESS 2:5020/2", "REPLYSIZE 0"}, "REPLYSIZE"},
-      {{"ADDRESS two"}, "ADDRESS"},
+      {{"ADDRESS 2:5020/2", "TOSSERLOCK busy"}, "TOSSERLOCK"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.log);
@@ -314,6 +314,7 @@ TEST(RobotWindows, AControlFileWithOneMistakeIsRefused) {
     RobotRun r = box.Run();
     EXPECT_EQ(r.exitCode, 1) << r.log;
     EXPECT_GE(CountLines(r.log, c.log), 1) << r.log;
+    EXPECT_EQ(CountLines(r.log, "not started: the control file has errors"), 1) << r.log;
     EXPECT_EQ(box.MailNames(), kTossed) << r.log;
     EXPECT_EQ(box.Mail("2.msg"), Fixture("request.msg"));
   }
@@ -325,8 +326,9 @@ TEST(RobotWindows, AMissingNetmailFolderIsTheOperatorsProblem) {
   RemoveDirectoryA(box.Path("MAIL").c_str());
   RobotRun r = box.Run();
   EXPECT_EQ(r.exitCode, 1) << r.log;
-  EXPECT_EQ(CountLines(r.log, "cannot lock the netmail folder " + box.folder() + "MAIL\\"), 1)
+  EXPECT_EQ(CountLines(r.log, "the mail folder \"" + box.folder() + "MAIL\\\" does not exist"), 1)
       << r.log;
+  EXPECT_FALSE(GetFileAttributesA(box.Path("MAIL").c_str()) != INVALID_FILE_ATTRIBUTES);
 }
 
 // A folder, a file shorter than a header and one without its NUL are skipped with one line
@@ -363,6 +365,21 @@ TEST(RobotWindows, HelpNamesTheTextManualBesideIt) {
   RobotRun wrong = box.Run("--bogus");
   EXPECT_EQ(wrong.exitCode, 2);
   EXPECT_EQ(CountLines(wrong.log, "Usage: quorin-robot"), 1) << wrong.log;
+}
+
+// With TOSSERLOCK the robot holds the tosser's busy file while it names and marks: one that a
+// robot which died left (its process is gone) is taken over, and none stays after the run.
+TEST(RobotWindows, TheTossersBusyFileOfADeadRobotIsTakenOver) {
+  RobotBox box;
+  box.WriteControl({"ADDRESS 2:5020/2@fidonet", "TOSSERLOCK " + box.Path("CRASHMAIL.BUSY")});
+  box.Toss();
+  // Process ids on Windows are multiples of four: this one is no process's.
+  box.WriteMail("..\\CRASHMAIL.BUSY", "4094\n");
+  RobotRun r = box.Run();
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(box.MailNames(), With(kTossed, {"5.msg", "6.msg", "quorin-robot.lock"})) << r.log;
+  EXPECT_EQ(GetFileAttributesA(box.Path("CRASHMAIL.BUSY").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(box.Mail("2.msg"), Marked(Fixture("request.msg")));
 }
 
 // A second robot on the same folder waits for the first one's lock, then scans.
@@ -402,8 +419,28 @@ Faulted RunWith(const RobotBox& box, const std::string& plan) {
   return f;
 }
 
-// A reply whose number another file took in the meantime gets the next free one; where the
-// file system has no hard links, a rename that never replaces names it.
+// A file that another program writes under the reply's number just before the robot names the
+// reply is never replaced: the reply takes the next free number, by a hard link or, where the
+// file system has none, by a rename without MOVEFILE_REPLACE_EXISTING.
+TEST(RobotWindowsFaults, AFileThatArrivesUnderTheNumberIsNeverReplaced) {
+  for (const char* plan : {"link:1:arrive", "link:1:ERROR_NOT_SUPPORTED,rename:1:arrive"}) {
+    SCOPED_TRACE(plan);
+    RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
+    box.WriteControl();
+    box.Toss();
+    Faulted f = RunWith(box, plan);
+    EXPECT_EQ(f.run.exitCode, 0) << f.run.log;
+    EXPECT_EQ(box.Mail("5.msg"), "another program's file");
+    EXPECT_EQ(box.MailNames(), With(kTossed, {"5.msg", "6.msg", "7.msg", "quorin-robot.lock"}))
+        << f.run.log;
+    EXPECT_EQ(ReadMsg(box.Mail("6.msg")).to, "Ann User");
+    EXPECT_EQ(ReadMsg(box.Mail("7.msg")).to, "Pat Point");
+    EXPECT_EQ(CountLines(f.run.log, "2.msg: Ann User at 2:5020/1: 4 requests, reply 6.msg"), 1)
+        << f.run.log;
+  }
+}
+
+// The errors by which Windows says a name is taken, or that the file system has no hard links.
 TEST(RobotWindowsFaults, ATakenNumberIsNeverReplaced) {
   const struct {
     const char* plan;
@@ -432,17 +469,36 @@ TEST(RobotWindowsFaults, ATakenNumberIsNeverReplaced) {
   }
 }
 
-// A failure of the disk leaves every request unmarked, for the next run, and the run fails.
-TEST(RobotWindowsFaults, AFailedCallAnswersNothingItCannotStandBy) {
+// A failed call of the disk fails the run, and the log says of the request what was really
+// done: not answered (unmarked, tried again), answered but not marked (answered again), or
+// marked with a mark that may be lost. The request after it is answered all the same.
+TEST(RobotWindowsFaults, AFailedCallIsToldAsWhatWasReallyDone) {
+  const std::string kAnn = "2.msg: Ann User at 2:5020/1: ";
   const struct {
     const char* plan;
-    const char* log;
+    std::string log;
+    Lines replies;
+    bool marked;
   } cases[] = {
-      {"flush:1:ERROR_IO_DEVICE", "cannot write the reply"},
-      {"lock:1:ERROR_LOCK_VIOLATION", "cannot lock the netmail folder"},
-      {"mkdir:1:ERROR_ACCESS_DENIED", "cannot make a temporary folder"},
-      {"list:1:ERROR_NETNAME_DELETED", "cannot list the netmail folder"},
-      {"write:1:ERROR_DISK_FULL", "cannot write the reply"},
+      // The calls in their order: the reply's data, the MSGID serial in the lock file, the
+      // reply's new name, the request's mark.
+      {"flush:1:ERROR_IO_DEVICE", kAnn + "not answered, tried again next run: cannot write the "
+                                         "reply: Input/output error", {"5.msg"}, false},
+      {"write:1:ERROR_DISK_FULL", kAnn + "not answered, tried again next run: cannot write the "
+                                         "reply: No space left on device", {"5.msg"}, false},
+      {"flush:2:ERROR_IO_DEVICE", kAnn + "not answered, tried again next run: cannot save the "
+                                         "MSGID serial in the lock file", {"5.msg"}, false},
+      {"flush:3:ERROR_IO_DEVICE", kAnn + "answered but not marked, answered again next run: "
+                                         "cannot flush the reply's name to disk: Input/output "
+                                         "error (written: 5.msg)", {"5.msg", "6.msg"}, false},
+      {"flush:4:ERROR_IO_DEVICE", kAnn + "answered and marked, but the mark may be lost and the "
+                                         "request answered again: cannot flush the mark to disk",
+       {"5.msg", "6.msg"}, true},
+      {"lock:1:ERROR_LOCK_VIOLATION", "cannot lock the netmail folder", {}, false},
+      {"mkdir:1:ERROR_ACCESS_DENIED", "cannot make a temporary folder: Permission denied", {},
+       false},
+      // The third listing is the scan's (after the leftovers' and the stale folders').
+      {"list:3:ERROR_NETNAME_DELETED", "cannot list the netmail folder", {}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.plan);
@@ -452,9 +508,10 @@ TEST(RobotWindowsFaults, AFailedCallAnswersNothingItCannotStandBy) {
     Faulted f = RunWith(box, c.plan);
     EXPECT_EQ(f.run.exitCode, 1) << f.run.log;
     EXPECT_NE(f.injected, "");
-    EXPECT_GE(CountLines(f.run.log, c.log), 1) << f.run.log << f.injected;
-    EXPECT_EQ(box.Mail("2.msg"), Fixture("request.msg")) << f.run.log;
-    EXPECT_EQ(box.MailNames(), With(kTossed, {"quorin-robot.lock"})) << f.run.log;
+    EXPECT_EQ(CountLines(f.run.log, c.log), 1) << f.run.log << f.injected;
+    EXPECT_EQ(box.Mail("2.msg"), c.marked ? Marked(Fixture("request.msg")) : Fixture("request.msg"));
+    // No temporary file stays behind.
+    EXPECT_EQ(box.MailNames(), With(kTossed, With(c.replies, {"quorin-robot.lock"}))) << f.run.log;
   }
 }
 

@@ -1,9 +1,12 @@
-// The companions' standard streams on POSIX systems, through the seam of their host.
+// The companions' standard streams and the real path of quorin on POSIX systems, through the
+// seam of their host.
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 
 #include "companion/companion_calls.h"
 #include "companion/log_line.h"
+#include "companion/quorin_path.h"
 
 namespace {
 
@@ -27,3 +30,13 @@ void WriteLogLine(std::string_view program, std::string_view event) {
 }
 
 int WriteOutput(std::string_view text) { return WriteAll(STDOUT_FILENO, text); }
+
+const char* const kQuorinFileName = "quorin";
+
+int RealPathOf(const std::string& path, std::string* real) {
+  char* resolved = seam::Realpath(path.c_str());
+  if (resolved == nullptr) return errno;
+  *real = resolved;
+  free(resolved);
+  return 0;
+}

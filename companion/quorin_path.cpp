@@ -1,10 +1,7 @@
 // Finding the quorin a companion runs, by quorin's own rule for its program path.
 #include "companion/quorin_path.h"
 
-#include <cerrno>
-#include <cstdlib>
-
-#include "companion/companion_calls.h"
+#include "companion/check_host.h"
 #include "companion/log_line.h"
 #include "control/settings.h"
 #include "core/host.h"
@@ -31,16 +28,15 @@ QuorinFound FindQuorin(const std::string& given) {
       found.error = "cannot tell where this program is (give quorin's path with --quorin)";
       return found;
     }
-    path = self.substr(0, self.rfind('/') + 1) + "quorin";
+    size_t folder = self.size();
+    while (folder > 0 && !EndsFolder(self[folder - 1])) --folder;
+    path = self.substr(0, folder) + kQuorinFileName;
   }
-  char* real = seam::Realpath(path.c_str());
-  if (real == nullptr) {
-    found.error = "cannot find quorin at " + path + ": " + ErrorText(errno) +
+  if (int error = RealPathOf(path, &found.quorin); error != 0) {
+    found.quorin.clear();
+    found.error = "cannot find quorin at " + path + ": " + ErrorText(error) +
                   " (give its path with --quorin)";
-    return found;
   }
-  found.quorin = real;
-  free(real);
   return found;
 }
 

@@ -16,3 +16,9 @@ QuorinFound FindQuorin(const std::string& given);
 
 // The control file that the quorin at this real path reads.
 std::string ControlFileOf(const std::string& quorinPath);
+
+// The host's part (companion_host_*.cpp): the file name of quorin in its folder ("quorin";
+// "quorin.exe" on Windows), and the real path of a file that is there (links followed on
+// POSIX, the full path on Windows); 0 or the system's error number.
+extern const char* const kQuorinFileName;
+int RealPathOf(const std::string& path, std::string* real);

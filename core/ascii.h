@@ -8,5 +8,7 @@ inline constexpr char ToUpper(char c) {
 
 inline constexpr bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
+inline constexpr bool IsAsciiLetter(char c) { return ToUpper(c) >= 'A' && ToUpper(c) <= 'Z'; }
+
 // Equal but for the case of a to z.
 inline constexpr bool SameLetterCase(char a, char b) { return ToUpper(a) == ToUpper(b); }

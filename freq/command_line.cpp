@@ -3,7 +3,8 @@
 
 #include "companion/command_options.h"
 
-const char* const kFreqUsage =
+std::string FreqUsage(std::string_view installed, std::string_view manual) {
+  std::string text =
     "Usage: quorin-freq SRIFFILE [--quorin PATH] [--help] [--version]\n"
     "Answers the magic names of a file request (FAQ, FAQ.<list>, FAQ.<list>.<topic>) with\n"
     "quorin during a binkd session: reads the session file binkd passes as *S, makes each\n"
@@ -12,9 +13,14 @@ const char* const kFreqUsage =
     "                 quorin-freq's own folder)\n"
     "  --help         show this text\n"
     "  --version      show the version\n"
-    "binkd:  exec \"/usr/bin/quorin-freq *S\" *.req\n"
-    "Exit codes: 0 every name of quorin's was answered, 1 one could not be, 2 a wrong\n"
-    "command line or an unreadable session file.\n";
+    "binkd:  exec \"";
+  text += installed;
+  text += " *S\" *.req\n"
+          "Exit codes: 0 every name of quorin's was answered, 1 one could not be, 2 a wrong\n"
+          "command line or an unreadable session file.\nSee ";
+  text += manual;
+  return text + ".\n";
+}
 
 FreqCommandLine ParseFreqCommandLine(const std::vector<std::string>& args) {
   FreqCommandLine cl;

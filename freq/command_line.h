@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct FreqCommandLine {
@@ -14,5 +15,7 @@ struct FreqCommandLine {
 
 FreqCommandLine ParseFreqCommandLine(const std::vector<std::string>& args);
 
-extern const char* const kFreqUsage;
+// The text of --help: installed is the program's path in binkd's exec line, manual how the
+// operator finds the manual.
+std::string FreqUsage(std::string_view installed, std::string_view manual);
 inline constexpr const char* kFreqVersion = "quorin-freq " QUORIN_VERSION;

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <string>
 
+// Where the program is installed, as binkd's exec line names it.
+extern const char* const kFreqInstalledPath;
+
 struct FreqFileRead {
   int error = 0;          // 0, or why it could not be read
   bool complete = false;  // bytes holds the whole file

@@ -69,6 +69,8 @@ bool IsOldFolderOfMine(const std::string& path, time_t before) {
 
 }  // namespace
 
+const char* const kFreqInstalledPath = "/usr/bin/quorin-freq";
+
 FreqFileRead FreqReadFile(const std::string& path, size_t limit) {
   FreqFileRead result;
   int handle = seam::Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

@@ -1,6 +1,7 @@
 // The steps of a run: the names, the answers, the response list, the summary.
 #include "freq/freq_run.h"
 
+#include "companion/check_host.h"
 #include "companion/child_run.h"
 #include "companion/log_line.h"
 #include "freq/freq_host.h"
@@ -82,7 +83,7 @@ bool FreqRun::AnswerOne(const PlannedAnswer& planned, int64_t deadline, FreqAnsw
     Log(shown + ": not answered, the run's " + std::to_string(kRunSeconds) + " seconds are up");
     return false;
   }
-  answer->path = folder_ + "/" + answer->sentAs;
+  answer->path = folder_ + kFolderEnd + answer->sentAs;
   int error = FreqCreateAnswerFile(answer->path);
   if (error != 0) {
     Log(shown + ": cannot create " + answer->path + ": " + ErrorText(error));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "companion/check_host.h"
 #include "companion/control_file_refusal.h"
 #include "companion/log_line.h"
 #include "companion/quorin_path.h"
@@ -43,7 +44,9 @@ int main(int argc, char** argv) {
     WriteErrorLine("Usage: quorin-freq SRIFFILE [--quorin PATH] [--help] [--version]");
     return 2;
   }
-  if (cl.help) return WriteOutput(kFreqUsage) == 0 ? 0 : 1;
+  if (cl.help) {
+    return WriteOutput(FreqUsage(kFreqInstalledPath, ManualName(kFreqProgram))) == 0 ? 0 : 1;
+  }
   if (cl.version) return WriteOutput(std::string(kFreqVersion) + "\n") == 0 ? 0 : 1;
 
   Srif srif;

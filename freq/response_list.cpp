@@ -7,10 +7,17 @@ namespace {
 
 constexpr char kSendThenDelete = '-';
 
+// Rooted by the rule of the host the program runs on: "/" on POSIX, a drive's "X:\" on
+// Windows. Each host makes its paths only in its own form.
+bool IsRooted(std::string_view path) {
+  if (!path.empty() && path.front() == '/') return true;
+  return path.size() >= 3 && IsAsciiLetter(path[0]) && path[1] == ':' && path[2] == '\\';
+}
+
 }  // namespace
 
 bool IsListablePath(std::string_view path) {
-  if (path.empty() || path.front() != '/') return false;
+  if (!IsRooted(path)) return false;
   for (char c : path) {
     if (IsBlank(c) || c == 127) return false;
   }

@@ -12,13 +12,24 @@ TEST(ResponseList, OneSendThenDeleteLinePerFile) {
 }
 
 TEST(ResponseList, NoLineForAPathBinkdWouldReadOtherwise) {
-  const char* const unlistable[] = {"", "FAQ.TXT", "tmp/FAQ.TXT", "/my tmp/FAQ.TXT",
-                                    "/tmp/FAQ.TXT\n+/etc/passwd", "/tmp/\tFAQ.TXT", "/tmp/\x7f"};
+  const char* const unlistable[] = {"",
+                                    "FAQ.TXT",
+                                    "tmp/FAQ.TXT",
+                                    "/my tmp/FAQ.TXT",
+                                    "/tmp/FAQ.TXT\n+/etc/passwd",
+                                    "/tmp/\tFAQ.TXT",
+                                    "/tmp/\x7f",
+                                    "C:FAQ.TXT",  // on drive C:, but in its current folder
+                                    "\\TEMP\\FAQ.TXT",  // on the current drive
+                                    "1:\\TEMP\\FAQ.TXT",
+                                    "C:\\My Temp\\FAQ.TXT"};
   for (const char* path : unlistable) {
     EXPECT_FALSE(IsListablePath(path)) << path;
     EXPECT_EQ(ResponseLines({"/tmp/ok", path}), "") << path;
   }
   EXPECT_TRUE(IsListablePath("/tmp/quorin-freq.x/FAQ.TXT"));
+  EXPECT_TRUE(IsListablePath("C:\\TEMP\\quorin-freq.x\\FAQ.TXT"));
+  EXPECT_TRUE(IsListablePath("z:\\tmp\\FAQ.TXT"));
 }
 
 }  // namespace

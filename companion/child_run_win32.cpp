@@ -1,0 +1,179 @@
+// The child runner on Windows: CreateProcess with exactly three handles handed on (standard
+// input NUL, standard output a pipe, standard error the companion's), the output taken while
+// the child runs, and TerminateProcess at the time limit.
+#include "companion/child_run.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "companion/companion_calls_win32.h"
+#include "companion/windows_arguments.h"
+
+namespace {
+
+// Between looks at the pipe while the child runs and writes nothing.
+constexpr DWORD kPollMs = 5;
+// How long a terminated child may take to be gone.
+constexpr DWORD kTerminateWaitMs = 5000;
+// The exit code given to a child ended at the time limit (it is never read as its own).
+constexpr UINT kTerminatedCode = 0xC000013Au;  // STATUS_CONTROL_C_EXIT, what Ctrl-C gives
+// Exit codes from here up are the system's status codes of a crash (0xC0000005 and such).
+constexpr DWORD kFirstCrashCode = 0xC0000000u;
+
+// The handles the child gets, each inheritable, closed at the end of the run.
+struct ChildHandles {
+  HANDLE input = INVALID_HANDLE_VALUE;
+  HANDLE output = INVALID_HANDLE_VALUE;
+  HANDLE error = INVALID_HANDLE_VALUE;
+  ~ChildHandles() {
+    for (HANDLE h : {input, output, error}) {
+      if (h != INVALID_HANDLE_VALUE && h != nullptr) CloseHandle(h);
+    }
+  }
+};
+
+// An inheritable copy of handle; NUL where the companion has none.
+HANDLE InheritableCopy(HANDLE handle) {
+  HANDLE copy = INVALID_HANDLE_VALUE;
+  if (handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+      DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), &copy, 0, TRUE,
+                      DUPLICATE_SAME_ACCESS)) {
+    return copy;
+  }
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  return CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                     &inherit, OPEN_EXISTING, 0, nullptr);
+}
+
+int PrepareHandles(HANDLE pipeWrite, ChildHandles& handles) {
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  handles.input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                              OPEN_EXISTING, 0, nullptr);
+  if (handles.input == INVALID_HANDLE_VALUE) return LastWindowsError();
+  if (!DuplicateHandle(GetCurrentProcess(), pipeWrite, GetCurrentProcess(), &handles.output, 0,
+                       TRUE, DUPLICATE_SAME_ACCESS)) {
+    return LastWindowsError();
+  }
+  handles.error = InheritableCopy(winseam::StdHandle(STD_ERROR_HANDLE));
+  if (handles.error == INVALID_HANDLE_VALUE) return LastWindowsError();
+  return 0;
+}
+
+// Starts the child with the three handles and no other: a handle the companion inherited or
+// made inheritable (binkd's session socket) must not reach quorin.
+int Start(const std::string& program, const std::vector<std::string>& args, HANDLE pipeWrite,
+          PROCESS_INFORMATION* process) {
+  ChildHandles handles;
+  if (int error = PrepareHandles(pipeWrite, handles); error != 0) return error;
+  HANDLE list[] = {handles.input, handles.output, handles.error};
+  SIZE_T size = 0;
+  InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+  std::vector<char> attributes(size);
+  auto* attributeList = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes.data());
+  if (!InitializeProcThreadAttributeList(attributeList, 1, 0, &size)) return LastWindowsError();
+  int error = 0;
+  if (!UpdateProcThreadAttribute(attributeList, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, list,
+                                 sizeof list, nullptr, nullptr)) {
+    error = LastWindowsError();
+  } else {
+    STARTUPINFOEXA startup = {};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = handles.input;
+    startup.StartupInfo.hStdOutput = handles.output;
+    startup.StartupInfo.hStdError = handles.error;
+    startup.lpAttributeList = attributeList;
+    std::string line = WindowsCommandLine(program, args);
+    if (!winseam::StartProcess(line.data(), &startup, process)) error = LastWindowsError();
+  }
+  DeleteProcThreadAttributeList(attributeList);
+  return error;
+}
+
+void Keep(const char* bytes, DWORD count, ChildRun& run) {
+  size_t room = kMaxChildOutput - std::min(kMaxChildOutput, run.output.size());
+  run.output.append(bytes, std::min(room, static_cast<size_t>(count)));
+}
+
+// Takes what the pipe holds now; false when the child's side is closed.
+bool Drain(HANDLE output, ChildRun& run) {
+  char buffer[1024];
+  for (;;) {
+    DWORD available = 0;
+    if (!winseam::PeekPipe(output, &available)) return false;
+    if (available == 0) return true;
+    DWORD got = 0;
+    DWORD want = std::min<DWORD>(available, sizeof buffer);
+    if (!winseam::Read(output, buffer, want, &got)) return false;
+    Keep(buffer, got, run);
+  }
+}
+
+// Takes the child's output until it ends or the deadline passes; a child that closed its
+// output but goes on is still held to the deadline.
+void WatchUntilEnd(HANDLE process, HANDLE output, uint64_t deadline, ChildRun& run) {
+  bool open = true;
+  for (;;) {
+    if (open) open = Drain(output, run);
+    uint64_t now = winseam::TickMs();
+    if (now >= deadline) {
+      run.timedOut = true;
+      winseam::Terminate(process, kTerminatedCode);
+      winseam::Wait(process, kTerminateWaitMs);
+      return;
+    }
+    DWORD wait = open ? kPollMs : static_cast<DWORD>(deadline - now);
+    DWORD state = winseam::Wait(process, wait);
+    if (state == WAIT_OBJECT_0) {
+      if (open) Drain(output, run);  // what it wrote just before its end
+      return;
+    }
+    if (state == WAIT_FAILED) {
+      run.error = LastWindowsError();
+      return;
+    }
+  }
+}
+
+// The child's own exit code; a crash's status code is no exit of its own.
+void TakeEnd(HANDLE process, ChildRun& run) {
+  DWORD code = 0;
+  if (!winseam::ExitCode(process, &code)) {
+    run.error = LastWindowsError();
+  } else if (code == STILL_ACTIVE) {
+    run.error = ERROR_INVALID_HANDLE;  // waited for, yet not ended: nothing to trust
+  } else if (code >= kFirstCrashCode) {
+    run.signal = static_cast<int>(code);
+  } else {
+    run.exitCode = static_cast<int>(code);
+  }
+}
+
+}  // namespace
+
+ChildRun RunChild(const std::string& program, const std::vector<std::string>& args, int seconds) {
+  ChildRun run;
+  HANDLE read = nullptr;
+  HANDLE write = nullptr;
+  if (!winseam::MakePipe(&read, &write)) {
+    run.error = LastWindowsError();
+    return run;
+  }
+  // The limit counts from the start.
+  uint64_t deadline = winseam::TickMs() + static_cast<uint64_t>(seconds) * 1000;
+  PROCESS_INFORMATION process = {};
+  int error = Start(program, args, write, &process);
+  CloseHandle(write);
+  if (error != 0) {
+    CloseHandle(read);
+    run.error = error;
+    return run;
+  }
+  CloseHandle(process.hThread);
+  WatchUntilEnd(process.hProcess, read, deadline, run);
+  CloseHandle(read);
+  if (run.error == 0 && !run.timedOut) TakeEnd(process.hProcess, run);
+  CloseHandle(process.hProcess);
+  return run;
+}

@@ -1,0 +1,235 @@
+// quorin-freq's host layer on Windows: the only place where it calls the system, through the
+// companions' Windows seam. Error numbers are Windows error codes.
+#include "freq/freq_host.h"
+
+#include <algorithm>
+#include <string>
+
+#include "companion/companion_calls_win32.h"
+#include "core/host.h"
+#include "core/profile.h"
+#include "freq/response_list.h"
+
+namespace {
+
+constexpr const char* kFolderPrefix = "quorin-freq.";
+constexpr char kSeparator = '\\';
+// A path may hold 32,767 characters.
+constexpr DWORD kLongestPath = 32768;
+// The answer's path is quorin's destination argument, which quorin opens no further than its
+// profile allows: base, "\quorin-freq.XXXXXX\" and a sent name of 8.3 characters fit in it.
+constexpr size_t kFolderNameLength = 18;
+constexpr size_t kLongestSentName = 12;
+constexpr size_t kMaxBaseLength = static_cast<size_t>(kOpenNameLimit) - 2 - kFolderNameLength -
+                                  kLongestSentName;
+constexpr int kFolderAttempts = 100;
+constexpr uint64_t kTicksPerSecond = 10000000;  // FILETIME counts 100 ns
+
+HANDLE OpenExisting(const std::string& path, DWORD access) {
+  return winseam::Create(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL);
+}
+
+// Why a name does not open as a disk file: a folder (which opens as "access denied"), else the
+// open's own error.
+int OpenError(const std::string& path) {
+  int error = LastWindowsError();
+  DWORD attributes = winseam::Attributes(path.c_str());
+  bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+  return error == ERROR_ACCESS_DENIED && folder ? ERROR_DIRECTORY : error;
+}
+
+// Reads until the buffer is full or the file ends; false on a failed read.
+bool ReadUpTo(HANDLE handle, std::string& buffer, size_t* got) {
+  size_t done = 0;
+  while (done < buffer.size()) {
+    DWORD n = 0;
+    DWORD want = static_cast<DWORD>(std::min<size_t>(buffer.size() - done, 1u << 20));
+    if (!winseam::Read(handle, buffer.data() + done, want, &n)) return false;
+    if (n == 0) break;
+    done += n;
+  }
+  *got = done;
+  return true;
+}
+
+uint64_t Ticks(const FILETIME& time) {
+  return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+// The files of a folder of its own go; a folder or link in it is left (DeleteFile takes no
+// folder, and a link's target is never followed).
+void EmptyFolder(const std::string& folder) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = winseam::FindFirst((folder + kSeparator + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+    winseam::Delete((folder + kSeparator + found.cFileName).c_str());
+  } while (winseam::FindNext(search, &found));
+  winseam::FindEnd(search);
+}
+
+// The folder of this program, without its "\".
+std::string ProgramFolder() {
+  char path[kLongestPath];
+  int length = HostProgramPath(path, sizeof path);
+  std::string self = length > 0 && length < static_cast<int>(sizeof path)
+                         ? std::string(path, static_cast<size_t>(length))
+                         : std::string();
+  size_t end = self.find_last_of("\\/");
+  return end == std::string::npos ? std::string(".") : self.substr(0, end);
+}
+
+// Six letters and digits that differ from run to run and attempt to attempt.
+std::string FolderSuffix(int attempt) {
+  static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  LARGE_INTEGER counter;
+  QueryPerformanceCounter(&counter);
+  uint64_t mix = static_cast<uint64_t>(counter.QuadPart) * 6364136223846793005u +
+                 (static_cast<uint64_t>(GetCurrentProcessId()) << 20) +
+                 static_cast<uint64_t>(attempt) * 1442695040888963407u;
+  std::string suffix;
+  for (int i = 0; i < 6; ++i) {
+    mix ^= mix >> 29;
+    mix *= 0xBF58476D1CE4E5B9u;
+    suffix += kDigits[mix % (sizeof kDigits - 1)];
+  }
+  return suffix;
+}
+
+}  // namespace
+
+const char* const kFreqInstalledPath = "C:\\BBS\\quorin-freq.exe";
+
+FreqFileRead FreqReadFile(const std::string& path, size_t limit) {
+  FreqFileRead result;
+  HANDLE handle = OpenExisting(path, GENERIC_READ);
+  if (handle == INVALID_HANDLE_VALUE) {
+    result.error = OpenError(path);
+    return result;
+  }
+  // A device (NUL, COM1, a pipe) is no file binkd wrote: it is not read, so it cannot hold
+  // the run.
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    result.error = kHostNotADocument;
+  } else {
+    // One byte more than the limit tells a file of exactly the limit from a longer one.
+    result.bytes.resize(limit + 1);
+    size_t got = 0;
+    if (!ReadUpTo(handle, result.bytes, &got)) result.error = LastWindowsError();
+    result.complete = result.error == 0 && got <= limit;
+    result.bytes.resize(result.error != 0 ? 0 : (got > limit ? limit : got));
+  }
+  CloseHandle(handle);
+  return result;
+}
+
+// %TEMP% where its path is one binkd reads back and quorin opens; else the program's folder.
+std::string FreqTemporaryBase() {
+  char temp[MAX_PATH + 1];
+  DWORD length = winseam::TempPath(sizeof temp, temp);
+  std::string base = length > 0 && length < sizeof temp ? std::string(temp, length) : "";
+  while (base.size() > 3 && (base.back() == '\\' || base.back() == '/')) base.pop_back();
+  if (base.size() <= kMaxBaseLength && IsListablePath(base + kSeparator)) return base;
+  return ProgramFolder();
+}
+
+int FreqMakePrivateFolder(const std::string& base, std::string* path) {
+  int error = ERROR_ALREADY_EXISTS;
+  for (int attempt = 0; attempt < kFolderAttempts && error == ERROR_ALREADY_EXISTS; ++attempt) {
+    std::string folder = base + kSeparator + kFolderPrefix + FolderSuffix(attempt);
+    if (winseam::MakeFolder(folder.c_str())) {
+      *path = folder;
+      return 0;
+    }
+    error = LastWindowsError();
+  }
+  return error;
+}
+
+int FreqRemoveOldFolders(const std::string& base, int64_t maxAgeSeconds) {
+  WIN32_FIND_DATAA found;
+  std::string pattern = base + kSeparator + kFolderPrefix + "*";
+  HANDLE search = winseam::FindFirst(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  uint64_t before = Ticks(winseam::Now()) - static_cast<uint64_t>(maxAgeSeconds) * kTicksPerSecond;
+  int removed = 0;
+  do {
+    // A junction or link of that name is no folder of its own.
+    bool folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+                  (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+    if (!folder || Ticks(found.ftLastWriteTime) >= before) continue;
+    std::string path = base + kSeparator + found.cFileName;
+    EmptyFolder(path);
+    if (winseam::RemoveFolder(path.c_str())) ++removed;
+  } while (winseam::FindNext(search, &found));
+  winseam::FindEnd(search);
+  return removed;
+}
+
+void FreqRemoveFolder(const std::string& path) {
+  EmptyFolder(path);
+  winseam::RemoveFolder(path.c_str());
+}
+
+int FreqCreateAnswerFile(const std::string& path) {
+  HANDLE handle = winseam::Create(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL);
+  if (handle == INVALID_HANDLE_VALUE) return LastWindowsError();
+  if (CloseHandle(handle)) return 0;
+  int error = LastWindowsError();
+  winseam::Delete(path.c_str());  // no answer of it will be listed
+  return error;
+}
+
+// The answer's size once what quorin wrote is on the disk, before binkd is told of it.
+int FreqRegularFileSize(const std::string& path, uint64_t* size) {
+  HANDLE handle = OpenExisting(path, GENERIC_READ | GENERIC_WRITE);
+  if (handle == INVALID_HANDLE_VALUE) return OpenError(path);
+  int error = 0;
+  int64_t bytes = 0;
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    error = kHostNotADocument;
+  } else if (!winseam::Flush(handle) || !winseam::SizeOf(handle, &bytes)) {
+    error = LastWindowsError();
+  } else {
+    *size = static_cast<uint64_t>(bytes);
+  }
+  CloseHandle(handle);
+  return error;
+}
+
+int FreqRemoveFile(const std::string& path) {
+  return winseam::Delete(path.c_str()) ? 0 : LastWindowsError();
+}
+
+// One write at the end of the list, flushed; a write that fails or takes only part is taken
+// away again, since a line cut short could name the folder, which makes binkd give up the
+// whole session. binkd runs a session's processors one after another.
+int FreqAppendToFile(const std::string& path, const std::string& text) {
+  HANDLE handle = winseam::Create(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL);
+  if (handle == INVALID_HANDLE_VALUE) return OpenError(path);
+  int64_t before = 0;
+  int error = 0;
+  LARGE_INTEGER end = {};
+  DWORD put = 0;
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    error = kHostNotADocument;
+  } else if (!winseam::SizeOf(handle, &before)) {
+    error = LastWindowsError();
+  } else if (!SetFilePointerEx(handle, end, nullptr, FILE_END) ||
+             !winseam::Write(handle, text.data(), static_cast<DWORD>(text.size()), &put)) {
+    error = LastWindowsError();
+  } else if (put != text.size()) {
+    error = ERROR_HANDLE_DISK_FULL;
+  } else if (!winseam::Flush(handle)) {
+    error = LastWindowsError();
+  }
+  if (error != 0 && error != kHostNotADocument) winseam::CutAt(handle, before);
+  if (!CloseHandle(handle) && error == 0) error = LastWindowsError();
+  return error;
+}
+
+int64_t FreqClockSeconds() { return static_cast<int64_t>(winseam::TickMs() / 1000); }

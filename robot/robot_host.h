@@ -116,6 +116,8 @@ std::string RobotUserName(unsigned user);
 
 // SIGTERM and SIGINT from now on only set a flag that RobotStopAsked reads.
 void RobotCatchStopSignals();
+// 0 when RobotCatchStopSignals caught both stop signals, else the error of the call that failed.
+int RobotStopSignalsError();
 // The signal that asked the run to stop, 0 when none did.
 int RobotStopAsked();
 // What sent that signal, in the system's words ("Terminated"; on Windows the console's event).

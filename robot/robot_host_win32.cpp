@@ -35,6 +35,7 @@ constexpr uint64_t kEpochTicks = 116444736000000000ull;
 constexpr uint64_t kTicksPerSecond = 10000000ull;
 
 volatile LONG g_stopSignal = 0;
+int g_stopSignalsError = 0;
 // The messages marked since the last flush, flushed by RobotFlushFolder.
 std::vector<std::string> g_unflushed;
 
@@ -513,7 +514,11 @@ int RobotBecome(unsigned, unsigned) { return 0; }
 
 std::string RobotUserName(unsigned user) { return "user " + std::to_string(user); }
 
-void RobotCatchStopSignals() { SetConsoleCtrlHandler(OnControl, TRUE); }
+void RobotCatchStopSignals() {
+  g_stopSignalsError = SetConsoleCtrlHandler(OnControl, TRUE) ? 0 : LastError();
+}
+
+int RobotStopSignalsError() { return g_stopSignalsError; }
 
 int RobotStopAsked() { return static_cast<int>(InterlockedCompareExchange(&g_stopSignal, 0, 0)); }
 

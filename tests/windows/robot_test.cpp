@@ -354,6 +354,31 @@ TEST(RobotWindows, WhatIsNoMessageIsSkippedAndLeftAsItIs) {
             With(kTossed, {"10.msg", "11.msg", "7.msg", "8.msg", "9.msg", "quorin-robot.lock"}));
 }
 
+// A read-only request could never be marked Received: it is never answered (else it would be
+// answered on every run), and the run says so.
+TEST(RobotWindows, ARequestItCannotWriteIsNeverAnswered) {
+  RobotBox box;
+  box.WriteControl();
+  box.Toss();
+  ASSERT_TRUE(SetFileAttributesA(box.Path("MAIL\\2.msg").c_str(), FILE_ATTRIBUTE_READONLY));
+  HANDLE probe = CreateFileA(box.Path("MAIL\\2.msg").c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                             nullptr, OPEN_EXISTING, 0, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+    SetFileAttributesA(box.Path("MAIL\\2.msg").c_str(), FILE_ATTRIBUTE_NORMAL);
+    GTEST_SKIP() << "a read-only file opens for writing here (Wine run as root)";
+  }
+  RobotRun r = box.Run();
+  SetFileAttributesA(box.Path("MAIL\\2.msg").c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(r.exitCode, 1) << r.log;
+  EXPECT_EQ(CountLines(r.log, "2.msg: Ann User at 2:5020/1: not answered: the robot cannot write "
+                              "it, so it could never mark it Received: Permission denied"),
+            1) << r.log;
+  EXPECT_EQ(box.Mail("2.msg"), Fixture("request.msg"));
+  EXPECT_EQ(box.MailNames(), With(kTossed, {"5.msg", "quorin-robot.lock"}));
+  EXPECT_EQ(ReadMsg(box.Mail("5.msg")).to, "Pat Point");
+}
+
 TEST(RobotWindows, HelpNamesTheTextManualBesideIt) {
   RobotBox box;
   RobotRun help = box.Run("--help");
@@ -401,13 +426,16 @@ TEST(RobotWindows, WaitsWhileAnotherHoldsTheFoldersLock) {
   EXPECT_EQ(box.MailNames(), With(kTossed, {"5.msg", "6.msg", "quorin-robot.lock"}));
 }
 
-// The faulty build over the folder of the tossed messages, with the faults of plan.
+// The faulty build's box over the folder of the tossed messages, run with the faults of plan;
+// a fault that was never injected fails the case.
 struct Faulted {
   RobotRun run;
   std::string injected;
 };
 
 Faulted RunWith(const RobotBox& box, const std::string& plan) {
+  box.WriteControl();
+  box.Toss();
   std::string log = box.Path("fault.log");
   DeleteFileA(log.c_str());
   SetEnvironmentVariableA("QUORIN_ROBOT_FAULT", plan.c_str());
@@ -416,6 +444,7 @@ Faulted RunWith(const RobotBox& box, const std::string& plan) {
   SetEnvironmentVariableA("QUORIN_ROBOT_FAULT", nullptr);
   SetEnvironmentVariableA("QUORIN_ROBOT_FAULT_LOG", nullptr);
   f.injected = ReadOutside(log);
+  EXPECT_NE(f.injected, "") << plan;
   return f;
 }
 
@@ -426,8 +455,6 @@ TEST(RobotWindowsFaults, AFileThatArrivesUnderTheNumberIsNeverReplaced) {
   for (const char* plan : {"link:1:arrive", "link:1:ERROR_NOT_SUPPORTED,rename:1:arrive"}) {
     SCOPED_TRACE(plan);
     RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
-    box.WriteControl();
-    box.Toss();
     Faulted f = RunWith(box, plan);
     EXPECT_EQ(f.run.exitCode, 0) << f.run.log;
     EXPECT_EQ(box.Mail("5.msg"), "another program's file");
@@ -455,14 +482,10 @@ TEST(RobotWindowsFaults, ATakenNumberIsNeverReplaced) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.plan);
     RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
-    box.WriteControl();
-    box.Toss();
     Faulted f = RunWith(box, c.plan);
     EXPECT_EQ(f.run.exitCode, 0) << f.run.log;
-    EXPECT_NE(f.injected, "");
-    Lines names = With(kTossed, c.replies);
-    names = With(names, {"quorin-robot.lock"});
-    EXPECT_EQ(box.MailNames(), names) << f.run.log;
+    EXPECT_EQ(box.MailNames(), With(kTossed, With(c.replies, {"quorin-robot.lock"})))
+        << f.run.log;
     EXPECT_EQ(CountLines(f.run.log, "has no hard links"), c.renamed ? 1 : 0) << f.run.log;
     EXPECT_EQ(box.Mail("2.msg"), Marked(Fixture("request.msg")));
     EXPECT_EQ(ReadMsg(box.Mail(c.replies[0])).to, "Ann User");
@@ -503,11 +526,8 @@ TEST(RobotWindowsFaults, AFailedCallIsToldAsWhatWasReallyDone) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.plan);
     RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
-    box.WriteControl();
-    box.Toss();
     Faulted f = RunWith(box, c.plan);
     EXPECT_EQ(f.run.exitCode, 1) << f.run.log;
-    EXPECT_NE(f.injected, "");
     EXPECT_EQ(CountLines(f.run.log, c.log), 1) << f.run.log << f.injected;
     EXPECT_EQ(box.Mail("2.msg"), c.marked ? Marked(Fixture("request.msg")) : Fixture("request.msg"));
     // No temporary file stays behind.

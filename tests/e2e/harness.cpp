@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +65,15 @@ bool Sandbox::Exists(const std::string& relative) const {
 }
 
 void Sandbox::MakeFolder(const std::string& relative) const { fs::create_directories(Path(relative)); }
+
+std::vector<std::string> Sandbox::Names(const std::string& relative) const {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(Path(relative))) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 void Sandbox::WriteControl(const std::string& bytes) const {
   std::string base = programName_;

@@ -35,6 +35,8 @@ class Sandbox {
   std::string Read(const std::string& relative) const;
   bool Exists(const std::string& relative) const;
   void MakeFolder(const std::string& relative) const;
+  // The names in a folder of the sandbox, sorted.
+  std::vector<std::string> Names(const std::string& relative) const;
 
   // Writes the control file the program reads: its base name with ".Ctl", beside it.
   void WriteControl(const std::string& bytes) const;

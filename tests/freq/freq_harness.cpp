@@ -123,14 +123,7 @@ std::vector<std::string> FreqBox::Tree() const {
   return entries;
 }
 
-std::vector<std::string> FreqBox::TemporaryFolders() const {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(Path("tmp"))) {
-    names.push_back(e.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> FreqBox::TemporaryFolders() const { return box_.Names("tmp"); }
 
 void WriteStandIn(const FreqBox& box, const std::string& name, const std::string& script) {
   box.Write(name, script);

@@ -141,14 +141,7 @@ void RobotBox::Message(uint32_t number, const MsgFields& fields) const {
   Write("mail/" + std::to_string(number) + ".msg", MsgBytes(fields));
 }
 
-std::vector<std::string> RobotBox::MailNames() const {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(Path("mail"))) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> RobotBox::MailNames() const { return box_.Names("mail"); }
 
 pid_t RobotBox::Start(const std::vector<std::string>& args) const {
   // Standard output and standard error go to files, read when the run ends.

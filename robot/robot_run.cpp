@@ -165,7 +165,8 @@ bool RobotRun::RunQuorin(const std::vector<std::string>& args, size_t room, std:
   ChildRun run = RunChild(quorin_, args, kQuorinSeconds);
   std::string command = "quorin " + args[0];
   if (run.error != 0) {
-    *why = "cannot start " + quorin_ + ": " + RobotErrorText(run.error);
+    // The companions' host gives its own error of a child: the system's code, in its words.
+    *why = "cannot start " + quorin_ + ": " + ErrorText(run.error);
     return false;
   }
   if (run.timedOut) {

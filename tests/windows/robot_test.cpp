@@ -14,14 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/roundtrip/msg_bytes.h"
 #include "tests/windows/harness.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr size_t kHeader = 190;
-constexpr size_t kAttributeAt = 186;
 constexpr unsigned kReceived = 0x0004;
 
 std::string ReadOutside(const std::string& path) {
@@ -43,30 +42,21 @@ struct Msg {
   Lines body;     // the other lines
 };
 
-std::string Field(const std::string& bytes, size_t at, size_t size) {
-  std::string field = bytes.substr(at, size);
-  return field.substr(0, field.find('\0'));
-}
-
-unsigned Word(const std::string& bytes, size_t at) {
-  return static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8);
-}
-
 Msg ReadMsg(const std::string& bytes) {
   Msg m;
-  if (bytes.size() < kHeader) {
+  if (bytes.size() < kMsgHeaderSize) {
     ADD_FAILURE() << "a message of " << bytes.size() << " bytes";
     return m;
   }
-  m.from = Field(bytes, 0, 36);
-  m.to = Field(bytes, 36, 36);
-  m.subject = Field(bytes, 72, 72);
-  m.destNode = Word(bytes, 166);
-  m.origNode = Word(bytes, 168);
-  m.origNet = Word(bytes, 172);
-  m.destNet = Word(bytes, 174);
-  m.attribute = Word(bytes, kAttributeAt);
-  std::string text = bytes.substr(kHeader);
+  m.from = MsgField(bytes, 0, 36);
+  m.to = MsgField(bytes, 36, 36);
+  m.subject = MsgField(bytes, 72, 72);
+  m.destNode = MsgWord(bytes, 166);
+  m.origNode = MsgWord(bytes, 168);
+  m.origNet = MsgWord(bytes, 172);
+  m.destNet = MsgWord(bytes, 174);
+  m.attribute = MsgWord(bytes, kMsgAttributeOffset);
+  std::string text = bytes.substr(kMsgHeaderSize);
   EXPECT_EQ(text.find('\0'), text.size() - 1) << "the text ends with its one NUL";
   text = text.substr(0, text.find('\0'));
   size_t start = 0;
@@ -86,7 +76,7 @@ Msg ReadMsg(const std::string& bytes) {
 
 // The request as it must be after the run: every byte the same but Received in its attribute.
 std::string Marked(std::string bytes) {
-  bytes[kAttributeAt] = static_cast<char>(bytes[kAttributeAt] | kReceived);
+  bytes[kMsgAttributeOffset] = static_cast<char>(bytes[kMsgAttributeOffset] | kReceived);
   return bytes;
 }
 

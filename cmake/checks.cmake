@@ -18,7 +18,8 @@ function(quorin_sanitize_targets_in dir)
     get_target_property(type ${target} TYPE)
     if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
       get_target_property(fuzz ${target} QUORIN_FUZZ_TARGET)
-      if(NOT fuzz)
+      get_target_property(preloaded ${target} QUORIN_PRELOADED)
+      if(NOT fuzz AND NOT preloaded)
         target_compile_options(${target} PRIVATE ${QUORIN_SANITIZE_FLAGS})
         target_link_options(${target} PRIVATE ${QUORIN_SANITIZE_FLAGS})
       endif()
@@ -74,15 +75,17 @@ if(QUORIN_FUZZ)
   endforeach()
   target_sources(quorin_fuzz_run PRIVATE $<TARGET_OBJECTS:quorin_fuzz_entry>)
 
-  # The robot's readers: pure functions over bytes, fuzzed without any host.
-  add_executable(quorin_fuzz_robot_message fuzz/robot_message_target.cpp
-    ${QUORIN_ROBOT_FORMAT_SOURCES})
-  target_link_libraries(quorin_fuzz_robot_message PRIVATE quorin_companion_formats
-    quorin_fuzz_control)
-  target_include_directories(quorin_fuzz_robot_message PRIVATE ${PROJECT_SOURCE_DIR})
-  target_compile_options(quorin_fuzz_robot_message PRIVATE ${quorin_fuzz_flags})
-  target_link_options(quorin_fuzz_robot_message PRIVATE ${quorin_fuzz_link})
-  set_property(TARGET quorin_fuzz_robot_message PROPERTY QUORIN_FUZZ_TARGET TRUE)
+  # The robot's readers and its lock file's note: pure functions over bytes, fuzzed without any
+  # host.
+  foreach(name robot_message robot_note)
+    add_executable(quorin_fuzz_${name} fuzz/${name}_target.cpp ${QUORIN_ROBOT_FORMAT_SOURCES})
+    target_link_libraries(quorin_fuzz_${name} PRIVATE quorin_companion_formats
+      quorin_fuzz_control)
+    target_include_directories(quorin_fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_compile_options(quorin_fuzz_${name} PRIVATE ${quorin_fuzz_flags})
+    target_link_options(quorin_fuzz_${name} PRIVATE ${quorin_fuzz_link})
+    set_property(TARGET quorin_fuzz_${name} PROPERTY QUORIN_FUZZ_TARGET TRUE)
+  endforeach()
   # quorin-freq's readers: pure functions over bytes, fuzzed without any host.
   add_executable(quorin_fuzz_freq_request fuzz/freq_request_target.cpp
     ${QUORIN_FREQ_FORMAT_SOURCES})

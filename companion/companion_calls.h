@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -81,6 +82,13 @@ inline void SleepMs(int milliseconds) {
 inline int Setgroups(size_t count, const gid_t* groups) { return setgroups(count, groups); }
 inline int Setgid(gid_t group) { return setgid(group); }
 inline int Setuid(uid_t user) { return setuid(user); }
+inline uid_t Geteuid() { return geteuid(); }
+inline pid_t Getpid() { return getpid(); }
+inline int Sigaction(int signal, const struct sigaction* action) {
+  return sigaction(signal, action, nullptr);
+}
+// localtime_r: false (errno set) when the time has no local form.
+inline bool LocalTime(time_t when, struct tm* parts) { return localtime_r(&when, parts) != nullptr; }
 
 }  // namespace seam
 #endif

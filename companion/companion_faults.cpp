@@ -23,14 +23,15 @@ enum Kind {
   kOpen, kClose, kRead, kPread, kWrite, kPwrite, kFstat, kStat, kFchmod, kFsync, kSyncfs,
   kFtruncate, kFlock, kLink, kRename, kUnlink, kRmdir, kMkdtemp, kOpendir, kReaddir, kRealpath,
   kPipe, kSpawn, kWaitpid, kKill, kPoll, kMonotonic, kNow, kSleep, kSetgroups, kSetgid, kSetuid,
-  kKinds
+  kGeteuid, kGetpid, kSigaction, kLocalTime, kKinds
 };
 const char* const kKindNames[kKinds] = {
     "open",     "close",   "read",     "pread",   "write",   "pwrite",      "fstat",
     "stat",     "fchmod",  "fsync",    "syncfs",  "ftruncate", "flock",     "link",
     "renamenoreplace",     "unlink",   "rmdir",   "mkdtemp", "opendir",     "readdir",
     "realpath", "pipe",    "spawn",    "waitpid", "kill",    "poll",        "monotonicms",
-    "now",      "sleepms", "setgroups", "setgid", "setuid"};
+    "now",      "sleepms", "setgroups", "setgid", "setuid",    "geteuid",   "getpid",
+    "sigaction", "localtime"};
 
 struct ErrorName {
   const char* name;
@@ -40,7 +41,8 @@ const ErrorName kErrors[] = {
     {"EIO", EIO},       {"ENOSPC", ENOSPC}, {"EFBIG", EFBIG},   {"EACCES", EACCES},
     {"EPERM", EPERM},   {"EINTR", EINTR},   {"EMFILE", EMFILE}, {"EDQUOT", EDQUOT},
     {"ENOENT", ENOENT}, {"ENOMEM", ENOMEM}, {"EINVAL", EINVAL}, {"EEXIST", EEXIST},
-    {"EXDEV", EXDEV},   {"ENOSYS", ENOSYS}, {"EROFS", EROFS},   {"EAGAIN", EAGAIN}};
+    {"EXDEV", EXDEV},   {"ENOSYS", ENOSYS}, {"EROFS", EROFS},   {"EAGAIN", EAGAIN},
+    {"EOVERFLOW", EOVERFLOW}};
 
 constexpr int kMostFaults = 8;
 constexpr int kHandles = 1024;
@@ -360,5 +362,24 @@ int Setgroups(size_t count, const gid_t* groups) {
 }
 int Setgid(gid_t group) { FAIL_OR(kSetgid, nullptr, setgid(group)); }
 int Setuid(uid_t user) { FAIL_OR(kSetuid, nullptr, setuid(user)); }
+// These two never fail: counted, for a kill or a leap at them.
+uid_t Geteuid() {
+  Hit(kGeteuid, nullptr);
+  return geteuid();
+}
+pid_t Getpid() {
+  Hit(kGetpid, nullptr);
+  return getpid();
+}
+int Sigaction(int signal, const struct sigaction* action) {
+  FAIL_OR(kSigaction, nullptr, sigaction(signal, action, nullptr));
+}
+bool LocalTime(time_t when, struct tm* parts) {
+  if (const Fault* f = Hit(kLocalTime, nullptr); f != nullptr && f->error != 0) {
+    errno = f->error;
+    return false;
+  }
+  return localtime_r(&when, parts) != nullptr;
+}
 
 }  // namespace seam

@@ -16,6 +16,7 @@
 
 #include <dirent.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -60,5 +61,9 @@ void SleepMs(int milliseconds);
 int Setgroups(size_t count, const gid_t* groups);
 int Setgid(gid_t group);
 int Setuid(uid_t user);
+uid_t Geteuid();
+pid_t Getpid();
+int Sigaction(int signal, const struct sigaction* action);
+bool LocalTime(time_t when, struct tm* parts);
 
 }  // namespace seam

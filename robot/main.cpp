@@ -59,6 +59,10 @@ int main(int argc, char** argv) {
   // Lock the folder, then take its messages in increasing number; a stop asked for by a
   // signal ends the run at the next message.
   RobotCatchStopSignals();
+  if (int error = RobotStopSignalsError(); error != 0) {
+    Log("cannot catch SIGTERM and SIGINT, which end the run at once, with no summary: " +
+        RobotErrorText(error));
+  }
   RobotRun run(settings, found.quorin, user.replyMode);
   if (run.Open()) {
     std::vector<MessageEntry> batch;

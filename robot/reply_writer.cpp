@@ -222,11 +222,36 @@ void ReplyWriter::NameAndCheck(Reply& reply) {
   }
 }
 
+void ReplyWriter::Watch(Reply& reply) {
+  // Before the mark: a request marked Received whose reply is not in the note could be lost.
+  std::string lines;
+  const PendingReply& p = reply.pending;
+  for (const Part& part : reply.parts) {
+    WatchedReply watched;
+    watched.number = part.number;
+    watched.device = part.identity.device;
+    watched.inode = part.identity.inode;
+    watched.size = part.bytes.size();
+    watched.digest = ReplyDigest(part.bytes);
+    watched.named = RobotNow().seconds;
+    watched.request = p.name;
+    watched.requestDevice = p.identity.device;
+    watched.requestInode = p.identity.inode;
+    lines += FormatWatchedReply(watched);
+    WatchReply(note_, std::move(watched));
+  }
+  if (int error = RobotAppendLockNote(lock_, lines); error != 0) {
+    reply.watchFailure = "cannot keep it in the lock file's note, so a later run cannot see "
+                         "whether another program wrote over it: " + RobotErrorText(error);
+  }
+}
+
 void ReplyWriter::NameAndMark(size_t index) {
   // One reply at a time, so that a crash doubles the one being named at most.
   Reply& reply = replies_[index];
   NameAndCheck(reply);
   if (!reply.failure.empty()) return;
+  Watch(reply);
   const PendingReply& p = reply.pending;
   int error = RobotMarkMessage(p.path, p.identity, kAttributeOffset, p.attribute,
                                p.attribute | kReceived);
@@ -279,7 +304,10 @@ void ReplyWriter::ReportReply(const Reply& reply) {
     counts_.replies += part.named ? 1 : 0;
     named = named || part.named;
   }
-  if (reply.marked && reply.markFailure.empty()) {
+  if (reply.marked && reply.markFailure.empty() && !reply.watchFailure.empty()) {
+    ++counts_.failures;
+    Log(p.who + ": answered and marked, but " + reply.watchFailure + " (written:" + written + ")");
+  } else if (reply.marked && reply.markFailure.empty()) {
     ++counts_.answered;
     Log(p.who + ": " + p.summary + written);
   } else if (reply.marked) {

@@ -1,8 +1,9 @@
 // ReplyWriter: the replies of a group of answered requests, taken to disk in the order that
 // never loses a request: every part written under a temporary name and the MSGID serials they
 // carry saved, all flushed; then reply by reply its parts named, checked to be still its own
-// files, the names flushed, and only then its request marked Received (that mark goes to disk
-// with the next flush). A crash doubles the one reply between its names and its mark at most.
+// files, the names flushed, its parts added to the note for the next runs to check again (a
+// tosser may still write over one), and only then its request marked Received (that mark goes
+// to disk with the next flush). A crash doubles the one reply between its names and its mark at most.
 // The log lines of the group keep the messages' order in a queue of their own.
 #pragma once
 
@@ -30,6 +31,7 @@ inline constexpr int kMostWritings = 3;
 // An answered request whose reply waits for its group.
 struct PendingReply {
   std::string path;      // the request
+  std::string name;      // its name in the folder, "2.msg"
   std::string who;       // "2.msg: Ann User at 2:5020/1"
   std::string summary;   // "1 request, reply"
   FileIdentity identity;
@@ -66,6 +68,8 @@ class ReplyWriter {
   void Close();
   // Saves the note (the help texts sent) when it changed since it was last saved.
   int SaveNote();
+  // The note was changed by another (the replies no longer watched).
+  void NoteChanged() { noteChanged_ = true; }
 
   const WriterCounts& counts() const { return counts_; }
 
@@ -83,6 +87,7 @@ class ReplyWriter {
     std::vector<uint32_t> lost;  // numbers another program wrote over
     std::string failure;         // why it is not answered (or, with parts named, not marked)
     std::string markFailure;     // answered, but why it is not marked
+    std::string watchFailure;    // why the next runs cannot check its parts
     bool marked = false;
   };
   struct Entry {
@@ -96,6 +101,7 @@ class ReplyWriter {
   void CheckParts(Reply& reply);
   bool Flush(const std::string& what);
   void NameAndCheck(Reply& reply);
+  void Watch(Reply& reply);
   void NameAndMark(size_t index);
   void TakeToDisk();
   void Report();

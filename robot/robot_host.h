@@ -25,7 +25,7 @@ int RobotTakeLock(const std::string& path, RobotLock* lock);
 // a crash leaves the old first line or the new one.
 std::string RobotReadLockNote(const RobotLock& lock);
 int RobotWriteLockNote(const RobotLock& lock, const std::string& note);
-// Writes lines at the current end of the note (its size now), without cutting or flushing.
+// Adds lines at the note's end (not flushed: the next RobotFlushFolder takes them to disk).
 int RobotAppendLockNote(const RobotLock& lock, const std::string& lines);
 void RobotReleaseLock(RobotLock& lock);
 
@@ -76,6 +76,9 @@ enum class NamingWay { kLink, kRename, kNone };
 // system has neither (then the error is the rename's). The temporary name stays on failure.
 int RobotNameMessage(const std::string& folder, const std::string& tempName, uint32_t first,
                      uint32_t last, uint32_t* number, NamingWay* way);
+// When the file at path was last written, in seconds since the epoch; -1 when that cannot be
+// told.
+int64_t RobotModifiedAt(const std::string& path);
 // Whether folder/name is still the file with this identity and exactly these bytes.
 bool RobotFileHolds(const std::string& path, const FileIdentity& identity,
                     const std::string& bytes);
@@ -116,7 +119,7 @@ std::string RobotUserName(unsigned user);
 
 // SIGTERM and SIGINT from now on only set a flag that RobotStopAsked reads.
 void RobotCatchStopSignals();
-// 0 when RobotCatchStopSignals caught both stop signals, else the error of the call that failed.
+// Why RobotCatchStopSignals could not catch one of them (errno), 0 when it caught both.
 int RobotStopSignalsError();
 // The signal that asked the run to stop, 0 when none did.
 int RobotStopAsked();

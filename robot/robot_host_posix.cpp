@@ -22,6 +22,7 @@ constexpr size_t kMaxTempBase = 160;
 constexpr mode_t kPrivateMode = 0600;
 
 volatile sig_atomic_t g_stopSignal = 0;
+int g_catchError = 0;  // why RobotCatchStopSignals could not catch one of them
 
 ssize_t ReadFully(int handle, char* buffer, size_t size, off_t offset) {
   size_t done = 0;
@@ -91,6 +92,15 @@ int OpenToRead(const std::string& path, FileRead& result) {
   return handle;
 }
 
+// Whether a refused fchmod of a file this process just made is a file system that keeps no mode
+// per file (FAT: one for all, set when it is mounted): the file did not get the mode it was
+// made with, and has the only one it can have.
+bool KeepsNoModes(int handle, int error) {
+  struct stat info;
+  return (error == EPERM || error == ENOSYS || error == EOPNOTSUPP) &&
+         seam::Fstat(handle, &info) == 0 && (info.st_mode & 07777) != kPrivateMode;
+}
+
 // Link where the file system has hard links, else a rename that never replaces a file.
 int NameOnce(const char* temp, const char* name, NamingWay* way) {
   if (*way == NamingWay::kLink) {
@@ -148,8 +158,20 @@ std::string RobotReadLockNote(const RobotLock& lock) {
 int RobotWriteLockNote(const RobotLock& lock, const std::string& note) {
   // Never cut first: the serial at its start is always there, old or new.
   if (int error = WriteFully(lock.handle, note.data(), note.size(), 0); error != 0) return error;
-  if (seam::Ftruncate(lock.handle, static_cast<off_t>(note.size())) != 0) return errno;
+  // Cut only what is longer: some file systems (FAT through FUSE) cannot cut a file at all.
+  struct stat info;
+  if (seam::Fstat(lock.handle, &info) != 0) return errno;
+  if (info.st_size > static_cast<off_t>(note.size()) &&
+      seam::Ftruncate(lock.handle, static_cast<off_t>(note.size())) != 0) {
+    return errno;
+  }
   return seam::Fsync(lock.handle) == 0 ? 0 : errno;
+}
+
+int RobotAppendLockNote(const RobotLock& lock, const std::string& lines) {
+  struct stat info;
+  if (seam::Fstat(lock.handle, &info) != 0) return errno;
+  return WriteFully(lock.handle, lines.data(), lines.size(), info.st_size);
 }
 
 void RobotReleaseLock(RobotLock& lock) {
@@ -276,6 +298,7 @@ int RobotWriteNewFile(const std::string& folder, const std::string& tempName,
   struct stat info;
   // The mode is set, not asked of the umask: a tosser of the folder's group must mark it Sent.
   if (error == 0 && seam::Fchmod(handle, static_cast<mode_t>(mode)) != 0) error = errno;
+  if (error != 0 && KeepsNoModes(handle, error)) error = 0;
   if (error == 0 && seam::Fstat(handle, &info) != 0) error = errno;
   if (error == 0) *identity = IdentityOf(info);
   error = CloseKeepingError(handle, error);
@@ -300,6 +323,12 @@ int RobotNameMessage(const std::string& folder, const std::string& tempName, uin
   // After a link the temporary name goes; after a rename it is gone. A failure leaves it.
   if (error == 0 && *way == NamingWay::kLink) seam::Unlink(temp.c_str());
   return error;
+}
+
+int64_t RobotModifiedAt(const std::string& path) {
+  struct stat info;
+  if (seam::Stat(path.c_str(), &info) != 0) return -1;
+  return static_cast<int64_t>(info.st_mtime);
 }
 
 bool RobotFileHolds(const std::string& path, const FileIdentity& identity,
@@ -394,7 +423,7 @@ FolderOwner RobotFolderOwner(const std::string& folder) {
   return owner;
 }
 
-unsigned RobotUser() { return geteuid(); }
+unsigned RobotUser() { return seam::Geteuid(); }
 
 int RobotBecome(unsigned user, unsigned group) {
   gid_t groups[1] = {static_cast<gid_t>(group)};
@@ -428,9 +457,12 @@ void RobotCatchStopSignals() {
   memset(&action, 0, sizeof action);
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
+  for (int signal : {SIGTERM, SIGINT}) {
+    if (seam::Sigaction(signal, &action) != 0 && g_catchError == 0) g_catchError = errno;
+  }
 }
+
+int RobotStopSignalsError() { return g_catchError; }
 
 int RobotStopAsked() { return g_stopSignal; }
 
@@ -439,7 +471,13 @@ std::string RobotSignalName(int signal) { return strsignal(signal); }
 LocalTime RobotNow() {
   time_t now = seam::Now();
   struct tm parts;
-  localtime_r(&now, &parts);
+  memset(&parts, 0, sizeof parts);
+  // A time without a local form (a clock far off) is told in UTC rather than as garbage.
+  if (!seam::LocalTime(now, &parts) && gmtime_r(&now, &parts) == nullptr) {
+    memset(&parts, 0, sizeof parts);
+    parts.tm_year = 70;
+    parts.tm_mday = 1;
+  }
   return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
           parts.tm_min,         parts.tm_sec,     static_cast<int64_t>(now)};
 }
@@ -448,7 +486,7 @@ int64_t RobotClockMs() { return seam::MonotonicMs(); }
 
 void RobotPause(int milliseconds) { seam::SleepMs(milliseconds); }
 
-int RobotProcessId() { return static_cast<int>(getpid()); }
+int RobotProcessId() { return static_cast<int>(seam::Getpid()); }
 
 std::string RobotErrorText(int error) { return ErrorText(error); }
 

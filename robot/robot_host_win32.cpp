@@ -36,8 +36,10 @@ constexpr uint64_t kTicksPerSecond = 10000000ull;
 
 volatile LONG g_stopSignal = 0;
 int g_stopSignalsError = 0;
-// The messages marked since the last flush, flushed by RobotFlushFolder.
+// The messages named or marked since the last flush, flushed by RobotFlushFolder, and the lock
+// file when lines were added to its note.
 std::vector<std::string> g_unflushed;
+HANDLE g_unflushedNote = nullptr;
 
 struct ErrorClass {
   DWORD windows;
@@ -286,12 +288,14 @@ int RobotWriteLockNote(const RobotLock& lock, const std::string& note) {
 int RobotAppendLockNote(const RobotLock& lock, const std::string& lines) {
   LARGE_INTEGER size;
   if (!GetFileSizeEx(AsHandle(lock.handle), &size)) return LastError();
+  g_unflushedNote = AsHandle(lock.handle);
   return WriteAt(AsHandle(lock.handle), lines.data(), lines.size(),
                  static_cast<uint64_t>(size.QuadPart));
 }
 
 void RobotReleaseLock(RobotLock& lock) {
   if (lock.handle == -1) return;
+  if (g_unflushedNote == AsHandle(lock.handle)) g_unflushedNote = nullptr;
   OVERLAPPED where = At(0);
   where.Offset = kLockOffsetLow;
   where.OffsetHigh = kLockOffsetHigh;
@@ -405,6 +409,15 @@ int RobotNameMessage(const std::string& folder, const std::string& tempName, uin
   return 0;
 }
 
+int64_t RobotModifiedAt(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;
+  uint64_t ticks = (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                   data.ftLastWriteTime.dwLowDateTime;
+  if (ticks < kEpochTicks) return -1;
+  return static_cast<int64_t>((ticks - kEpochTicks) / kTicksPerSecond);
+}
+
 bool RobotFileHolds(const std::string& path, const FileIdentity& identity,
                     const std::string& bytes) {
   FileRead read = RobotReadFile(path, bytes.size() + 1);
@@ -422,6 +435,10 @@ int RobotFlushFolder(const std::string&) {
     if (error == 0 && failure != ENOENT) error = failure;  // one gone since is no failure
   }
   g_unflushed.clear();
+  if (g_unflushedNote != nullptr && !RobotSysFlushFileBuffers(g_unflushedNote) && error == 0) {
+    error = LastError();
+  }
+  g_unflushedNote = nullptr;
   return error;
 }
 

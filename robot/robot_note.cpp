@@ -2,26 +2,82 @@
 #include "robot/robot_note.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "robot/mail_folder.h"
+
 namespace {
 
 constexpr std::string_view kHelpWord = "help ";
+constexpr std::string_view kReplyWord = "reply ";
+// FNV-1a, 64 bits.
+constexpr uint64_t kDigestStart = 14695981039346656037ull;
+constexpr uint64_t kDigestPrime = 1099511628211ull;
+constexpr int kDecimal = 10;
+// The latest time a note keeps (the end of the year 9999): times past it, or before the epoch,
+// are a damaged line, and far-off ones would overflow the checks of how old an entry is.
+constexpr int64_t kLatestTime = 253402300799;
+
+bool IsNoteTime(long long seconds) { return seconds >= 0 && seconds <= kLatestTime; }
+constexpr int kHex = 16;
 
 void ReadHelpLine(std::string_view line, RobotNote& note) {
-  if (line.substr(0, kHelpWord.size()) != kHelpWord) return;
   line.remove_prefix(kHelpWord.size());
   size_t blank = line.find(' ');
   if (blank == std::string_view::npos) return;
   std::optional<FtnAddress> origin = ParseFtnAddress(line.substr(0, blank));
   std::string seconds(line.substr(blank + 1));
   char* end = nullptr;
-  long long when = strtoll(seconds.c_str(), &end, 10);
-  if (!origin || end == seconds.c_str() || *end != '\0') return;
+  long long when = strtoll(seconds.c_str(), &end, kDecimal);
+  if (!origin || end == seconds.c_str() || *end != '\0' || !IsNoteTime(when)) return;
   note.helpSent[*origin] = when;
+}
+
+// The next blank-separated word of a line as a number in base `base`; false when it is none.
+template <typename Number>
+bool NextNumber(std::string_view& line, int base, Number* value) {
+  size_t blank = line.find(' ');
+  std::string word(line.substr(0, blank));
+  line = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
+  if (word.empty() || word[0] == '-' || word[0] == '+') return false;
+  char* end = nullptr;
+  errno = 0;
+  unsigned long long read = strtoull(word.c_str(), &end, base);
+  if (*end != '\0' || errno != 0) return false;
+  *value = static_cast<Number>(read);
+  return static_cast<unsigned long long>(*value) == read;
+}
+
+void ReadReplyLine(std::string_view line, RobotNote& note) {
+  line.remove_prefix(kReplyWord.size());
+  WatchedReply r;
+  uint64_t named = 0;
+  if (!NextNumber(line, kDecimal, &r.number) || !NextNumber(line, kDecimal, &r.device) ||
+      !NextNumber(line, kDecimal, &r.inode) || !NextNumber(line, kDecimal, &r.size) ||
+      !NextNumber(line, kHex, &r.digest) || !NextNumber(line, kDecimal, &named)) {
+    return;
+  }
+  size_t blank = line.find(' ');
+  if (blank == 0 || blank == std::string_view::npos) return;
+  r.request = std::string(line.substr(0, blank));
+  line.remove_prefix(blank + 1);
+  // The request is a message of the folder, never a path.
+  if (!MessageNumber(r.request) || named > static_cast<uint64_t>(kLatestTime)) return;
+  if (!NextNumber(line, kDecimal, &r.requestDevice) ||
+      !NextNumber(line, kDecimal, &r.requestInode) || !line.empty()) {
+    return;
+  }
+  r.named = static_cast<int64_t>(named);
+  WatchReply(note, std::move(r));
+}
+
+void ReadLine(std::string_view line, RobotNote& note) {
+  if (line.substr(0, kHelpWord.size()) == kHelpWord) ReadHelpLine(line, note);
+  if (line.substr(0, kReplyWord.size()) == kReplyWord) ReadReplyLine(line, note);
 }
 
 }  // namespace
@@ -30,13 +86,23 @@ RobotNote ReadRobotNote(std::string_view text) {
   RobotNote note;
   size_t end = text.find('\n');
   std::string first(text.substr(0, end));
-  note.serial = static_cast<uint32_t>(strtoul(first.c_str(), nullptr, 16));
+  note.serial = static_cast<uint32_t>(strtoul(first.c_str(), nullptr, kHex));
   while (end != std::string_view::npos) {
     size_t start = end + 1;
     end = text.find('\n', start);
-    ReadHelpLine(text.substr(start, end == std::string_view::npos ? end : end - start), note);
+    // A line without its line end was torn by a crash.
+    if (end != std::string_view::npos) ReadLine(text.substr(start, end - start), note);
   }
   return note;
+}
+
+std::string FormatWatchedReply(const WatchedReply& r) {
+  char digest[kHex + 1];
+  snprintf(digest, sizeof digest, "%016" PRIx64, r.digest);
+  return std::string(kReplyWord) + std::to_string(r.number) + " " + std::to_string(r.device) +
+         " " + std::to_string(r.inode) + " " + std::to_string(r.size) + " " + digest + " " +
+         std::to_string(r.named) + " " + r.request + " " + std::to_string(r.requestDevice) + " " +
+         std::to_string(r.requestInode) + "\n";
 }
 
 std::string FormatRobotNote(const RobotNote& note, int64_t now) {
@@ -53,11 +119,44 @@ std::string FormatRobotNote(const RobotNote& note, int64_t now) {
   for (const auto& [when, origin] : recent) {
     text += std::string(kHelpWord) + FormatFtnAddress(origin) + " " + std::to_string(when) + "\n";
   }
+  size_t skip = note.watched.size() > kMaxWatchedReplies
+                    ? note.watched.size() - kMaxWatchedReplies
+                    : 0;
+  for (size_t i = skip; i < note.watched.size(); ++i) text += FormatWatchedReply(note.watched[i]);
   return text;
+}
+
+void WatchReply(RobotNote& note, WatchedReply reply) {
+  note.watched.push_back(std::move(reply));
+  while (note.watched.size() > kMaxWatchedReplies) note.watched.pop_front();
 }
 
 bool HelpSentRecently(const RobotNote& note, const FtnAddress& origin, int64_t now) {
   auto found = note.helpSent.find(origin);
   return found != note.helpSent.end() && now - found->second < kHelpInterval &&
          found->second <= now;
+}
+
+uint64_t ReplyDigest(std::string_view bytes) {
+  uint64_t digest = kDigestStart;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (i == kAttributeOffset || i == kAttributeOffset + 1) continue;
+    digest = (digest ^ static_cast<unsigned char>(bytes[i])) * kDigestPrime;
+  }
+  return digest;
+}
+
+bool IsTheWatchedReply(const WatchedReply& reply, uint64_t device, uint64_t inode,
+                       std::string_view bytes) {
+  return device == reply.device && inode == reply.inode && bytes.size() == reply.size &&
+         ReplyDigest(bytes) == reply.digest;
+}
+
+bool KeepWatching(const WatchedReply& reply, int64_t now) {
+  // A clock set back keeps it too.
+  return now - reply.named < kReplyWatchSeconds || reply.named > now;
+}
+
+bool WrittenOverInTheRace(const WatchedReply& reply, int64_t modified) {
+  return modified - reply.named < kReplyWatchSeconds;
 }

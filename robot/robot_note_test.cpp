@@ -1,5 +1,5 @@
-// The lock file's note: the serial and the help texts survive a round trip, older notes and
-// torn tails are read as far as they go, and old entries are dropped.
+// The lock file's note: the serial, the help texts and the watched replies survive a round
+// trip, older notes and torn tails are read as far as they go, and old entries are dropped.
 #include "robot/robot_note.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,9 @@ TEST(RobotNote, AnOlderNoteAndATornTailAreReadAsFarAsTheyGo) {
   EXPECT_EQ(ReadRobotNote("0000abcd\n").serial, 0xabcdu);
   EXPECT_EQ(ReadRobotNote("").serial, 0u);
   RobotNote torn = ReadRobotNote("0000abcd\nhelp 2:5020/1 1799999999\nhelp 2:5020/3 17999\n"
-                                 "help 2:50\nhelp x 5\nhelp 2:5020/4 12ab\n");
+                                 "help 2:50\nhelp x 5\nhelp 2:5020/4 12ab\n"
+                                 "help 2:5020/5 -9223372036854775808\nhelp 2:5020/6 -1\n"
+                                 "help 2:5020/7 99999999999999\n");
   EXPECT_EQ(torn.helpSent.size(), 2u);
   EXPECT_EQ(torn.helpSent[(FtnAddress{2, 5020, 1, 0})], 1799999999);
 }
@@ -54,6 +56,111 @@ TEST(RobotNote, AtMostTheNewestOriginsAreKept) {
   EXPECT_EQ(kept.helpSent.size(), kMaxHelpOrigins);
   EXPECT_EQ(kept.helpSent.count({2, 5020, 1, 0}), 0u);
   EXPECT_EQ(kept.helpSent.count({2, 5020, static_cast<uint16_t>(kMaxHelpOrigins + 5), 0}), 1u);
+}
+
+WatchedReply Watched(uint32_t number, int64_t named) {
+  WatchedReply r;
+  r.number = number;
+  r.device = 2049;
+  r.inode = 0xfffffffff0ull + number;  // inode numbers past 32 bits
+  r.size = 377;
+  r.digest = 0xfedcba9876543210ull;
+  r.named = named;
+  r.request = "12.MSG";
+  r.requestDevice = 2049;
+  r.requestInode = 77;
+  return r;
+}
+
+TEST(RobotNote, WatchedRepliesSurviveARoundTripAndAnAppendedLine) {
+  RobotNote note;
+  note.serial = 0x10;
+  note.helpSent[{2, 5020, 1, 0}] = kNow - 60;
+  WatchReply(note, Watched(40, kNow - 5));
+  std::string text = FormatRobotNote(note, kNow);
+  // A run adds each reply's line at the end as soon as it is named and checked.
+  text += FormatWatchedReply(Watched(41, kNow));
+  RobotNote back = ReadRobotNote(text);
+  EXPECT_EQ(back.serial, 0x10u);
+  EXPECT_EQ(back.helpSent, note.helpSent);
+  ASSERT_EQ(back.watched.size(), 2u);
+  EXPECT_EQ(back.watched[0], Watched(40, kNow - 5));
+  EXPECT_EQ(back.watched[1], Watched(41, kNow));
+}
+
+TEST(RobotNote, AWatchedReplyLineTornOrWrongIsLeftOut) {
+  std::string good = FormatWatchedReply(Watched(40, kNow));
+  const std::string bad[] = {
+      good.substr(0, good.size() - 1),           // torn before its line end
+      good.substr(0, good.size() - 4) + "\n",   // torn inside its last number
+      "reply 40 2049 7 377 fedcba98765432ZZ 1800000000 12.msg 2049 77\n",
+      "reply -40 2049 7 377 fedcba9876543210 1800000000 12.msg 2049 77\n",
+      "reply 4294967296 2049 7 377 fedcba9876543210 1800000000 12.msg 2049 77\n",
+      "reply 40 2049 7 377 fedcba9876543210 1800000000 12.msg 2049 77 more\n",
+      "reply 40 2049 7 377 fedcba9876543210 1800000000\n",
+      // A request is a message of the folder, never a path.
+      "reply 40 2049 7 377 fedcba9876543210 1800000000 ../12.msg 2049 77\n",
+      "reply 40 2049 7 377 fedcba9876543210 1800000000 /etc/passwd 2049 77\n",
+      // A time no run wrote: far off, it would overflow the checks of an entry's age.
+      "reply 40 2049 7 377 fedcba9876543210 18446744073709551615 12.msg 2049 77\n",
+      "reply 40 2049 7 377 fedcba9876543210 9223372036854775808 12.msg 2049 77\n",
+  };
+  for (const std::string& line : bad) {
+    SCOPED_TRACE(line);
+    RobotNote note = ReadRobotNote("00000001\n" + line + good);
+    // Torn before its line end, it runs into the next line, and both are left out.
+    ASSERT_EQ(note.watched.size(), line.back() == '\n' ? 1u : 0u);
+    if (!note.watched.empty()) {
+      EXPECT_EQ(note.watched[0], Watched(40, kNow));
+    }
+  }
+}
+
+TEST(RobotNote, AtMostTheNewestWatchedRepliesAreKept) {
+  RobotNote note;
+  for (uint32_t n = 1; n <= kMaxWatchedReplies + 3; ++n) WatchReply(note, Watched(n, kNow));
+  EXPECT_EQ(note.watched.size(), kMaxWatchedReplies);
+  EXPECT_EQ(note.watched.front().number, 4u);
+  // A note grown by appended lines is read to the same bound.
+  std::string text = FormatRobotNote(note, kNow);
+  for (uint32_t n = 1; n <= 3; ++n) text += FormatWatchedReply(Watched(90000 + n, kNow));
+  RobotNote back = ReadRobotNote(text);
+  EXPECT_EQ(back.watched.size(), kMaxWatchedReplies);
+  EXPECT_EQ(back.watched.front().number, 7u);
+  EXPECT_EQ(back.watched.back().number, 90003u);
+}
+
+TEST(RobotNote, OnlyTheAttributeWordMayChangeInAWatchedReply) {
+  std::string bytes(kHeaderSize + 40, 'r');
+  WatchedReply r = Watched(40, kNow);
+  r.size = bytes.size();
+  r.digest = ReplyDigest(bytes);
+  std::string sent = bytes;
+  sent[kAttributeOffset] = '\x89';  // Private, Sent, KillSent, as the tosser's export leaves it
+  sent[kAttributeOffset + 1] = '\x01';
+  EXPECT_TRUE(IsTheWatchedReply(r, r.device, r.inode, sent));
+  for (size_t at : {size_t{0}, kAttributeOffset - 1, kAttributeOffset + 2, bytes.size() - 1}) {
+    std::string over = bytes;
+    over[at] = 'X';
+    EXPECT_FALSE(IsTheWatchedReply(r, r.device, r.inode, over)) << at;
+  }
+  EXPECT_FALSE(IsTheWatchedReply(r, r.device, r.inode + 1, bytes));  // another file there
+  EXPECT_FALSE(IsTheWatchedReply(r, r.device, r.inode, bytes + "r"));
+  EXPECT_FALSE(IsTheWatchedReply(r, r.device, r.inode, bytes.substr(0, kHeaderSize)));
+}
+
+TEST(RobotNote, OnlyAFileWrittenSoonAfterTheReplyWasNamedWroteOverIt) {
+  WatchedReply r = Watched(40, kNow);
+  EXPECT_TRUE(WrittenOverInTheRace(r, kNow));
+  EXPECT_TRUE(WrittenOverInTheRace(r, kNow + kReplyWatchSeconds - 1));
+  EXPECT_TRUE(WrittenOverInTheRace(r, kNow - 5));  // an older file moved there
+  EXPECT_FALSE(WrittenOverInTheRace(r, kNow + kReplyWatchSeconds));
+}
+
+TEST(RobotNote, AnIntactReplyIsWatchedForAWhileAfterItWasNamed) {
+  EXPECT_TRUE(KeepWatching(Watched(40, kNow - kReplyWatchSeconds + 1), kNow));
+  EXPECT_FALSE(KeepWatching(Watched(40, kNow - kReplyWatchSeconds), kNow));
+  EXPECT_TRUE(KeepWatching(Watched(40, kNow + 3600), kNow));  // a clock set back
 }
 
 }  // namespace

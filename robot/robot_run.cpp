@@ -7,6 +7,7 @@
 
 #include "companion/child_run.h"
 #include "companion/log_line.h"
+#include "robot/busy_leftovers.h"
 #include "robot/command_line.h"
 #include "robot/help_text.h"
 #include "robot/reply_part.h"
@@ -76,6 +77,82 @@ bool RobotRun::Open() {
   dest_ = private_ + "/answer";
   note_ = ReadRobotNote(RobotReadLockNote(lock_));
   opened_ = true;
+  RecheckWatchedReplies();
+  return true;
+}
+
+void RobotRun::RecheckWatchedReplies() {
+  // A tosser that picked a reply's number before it was named may open that number and write
+  // its mail over the reply long after the check that followed the naming. Its request, marked
+  // Received, is then a lost answer: the mark is taken back, so that this run answers it again.
+  int64_t now = RobotNow().seconds;
+  std::deque<WatchedReply> kept, lost;
+  for (const WatchedReply& r : note_.watched) {
+    std::string name = std::to_string(r.number) + ".msg";
+    FileRead found = RobotReadFile(folder_ + name, r.size + 1);
+    if (found.error == ENOENT) continue;  // exported and killed
+    if (found.error != 0) {
+      Log("cannot check the reply " + name + " again: " + RobotErrorText(found.error));
+      failed_ = true;
+      kept.push_back(r);
+    } else if (!found.notAFile && found.complete &&
+               IsTheWatchedReply(r, found.identity.device, found.identity.inode, found.bytes)) {
+      if (KeepWatching(r, now)) kept.push_back(r);
+    } else if (int64_t modified = RobotModifiedAt(folder_ + name);
+               modified >= 0 && !WrittenOverInTheRace(r, modified)) {
+      continue;  // exported, killed, and its number taken by new mail since
+    } else if (!TakeBackMark(r)) {
+      kept.push_back(r);
+    } else {
+      lost.push_back(r);
+    }
+  }
+  if (kept.size() == note_.watched.size()) return;
+  // The marks taken back go to disk before the note forgets the replies.
+  if (!lost.empty() && RobotFlushFolder(folder_) != 0) {
+    // Answered now, they could be answered once more after a crash: the next run does it.
+    Log("cannot flush to disk the Received marks taken back");
+    failed_ = true;
+    for (const WatchedReply& r : lost) {
+      FileIdentity identity{r.requestDevice, r.requestInode};
+      lostReplies_.erase(identity);
+      heldBack_.insert(identity);
+    }
+    kept.insert(kept.end(), lost.begin(), lost.end());
+  }
+  note_.watched = std::move(kept);
+  writer_.NoteChanged();
+}
+
+bool RobotRun::TakeBackMark(const WatchedReply& r) {
+  std::string lostOne = "reply " + std::to_string(r.number) + ".msg was written over by another program";
+  FileRead head = RobotReadFile(folder_ + r.request, kHeaderSize);
+  HeaderResult h = ParseHeader(head.bytes);
+  FileIdentity identity{r.requestDevice, r.requestInode};
+  if (head.error != 0 && head.error != ENOENT) {
+    Log(r.request + ": its " + lostOne + ", and it cannot be read: " + RobotErrorText(head.error));
+    failed_ = true;
+    return false;
+  }
+  if (head.error == ENOENT || head.notAFile || !(head.identity == identity) || h.flaw != nullptr) {
+    Log(r.request + ": its " + lostOne + ", and it is no longer the request that was answered: "
+        "not answered again");
+    return true;
+  }
+  uint16_t attribute = h.header.attribute;
+  // Taken back already (by a run that ended before it saved the note): the scan answers it.
+  if ((attribute & kReceived) == 0) return true;
+  std::string& said = lostReplies_[identity];
+  said += (said.empty() ? "" : "; ") + lostOne;
+  int error = RobotMarkMessage(folder_ + r.request, identity, kAttributeOffset, attribute,
+                               attribute & ~kReceived);
+  if (error != 0) {
+    Log(r.request + ": its " + lostOne + ", and its Received mark cannot be taken back, so it "
+        "is not answered again: " + RobotErrorText(error));
+    failed_ = true;
+    lostReplies_.erase(identity);
+    return false;
+  }
   return true;
 }
 
@@ -88,6 +165,9 @@ void RobotRun::RemoveLeftovers() {
   });
   for (const std::string& name : temps) RobotRemoveFile(folder_ + name);
   RobotRemoveStalePrivateFolders(kPrivateStem);
+  if (!settings_.tosserLock.empty()) {
+    RemoveDeadBusyNotes(settings_.tosserLock, [&](const std::string& line) { Log(line); });
+  }
 }
 
 void RobotRun::ReadHighWaterMark(const std::string& name) {
@@ -301,7 +381,7 @@ bool RobotRun::IsLoop(const Message& m) {
     MarkOnly(m, "it replies to a message of this robot");
   } else if (m.requests.requests.empty() && BeginsWithRe(m.header.subject)) {
     MarkOnly(m, "it is a reply (its subject begins with Re:) and holds no request line");
-  } else if (m.requests.requests.empty() &&
+  } else if (m.requests.requests.empty() && lostReplies_.count(m.file.identity) == 0 &&
              (helpGiven_.count(m.origin) != 0 ||
               HelpSentRecently(note_, m.origin, RobotNow().seconds))) {
     MarkOnly(m, "it holds no request line, and this address was sent the help text less than "
@@ -316,6 +396,12 @@ bool RobotRun::Decide(Message& m) {
   if (m.header.attribute & kLocal) {
     Note(m.who + ": not answered: written on this system; send it from another node");
     ++skipped_;
+    return false;
+  }
+  if (heldBack_.count(m.file.identity) != 0) {
+    Note(m.who + ": waits for the next run: its reply was written over by another program, and "
+                 "the Received mark taken back could not be flushed to disk");
+    ++waiting_;
     return false;
   }
   m.requests = ReadRequestLines(m.header.subject, m.text, settings_.requestLimit);
@@ -359,17 +445,23 @@ std::vector<std::string> RobotRun::ReplyFiles(const Message& m, const std::strin
 }
 
 void RobotRun::Answer(const Message& m) {
+  auto lost = lostReplies_.find(m.file.identity);
+  std::string prefix = lost == lostReplies_.end() ? std::string() : lost->second + "; ";
   std::string body;
   std::string why;
-  if (!Compose(m, &body, &why)) return Fail(m.who, "not answered, tried again next run: " + why);
+  if (!Compose(m, &body, &why)) {
+    return Fail(m.who, prefix + "not answered, tried again next run: " + why);
+  }
   PendingReply reply;
   reply.path = m.path;
+  reply.name = m.label;
   reply.who = m.who;
   reply.identity = m.file.identity;
   reply.attribute = m.header.attribute;
   reply.parts = ReplyFiles(m, body);
   const RequestList& r = m.requests;
-  reply.summary = r.requests.empty() ? std::string("no request, sent the help")
+  reply.summary = prefix + (lost == lostReplies_.end() ? "" : "answered again: ");
+  reply.summary += r.requests.empty() ? std::string("no request, sent the help")
                                      : Plural(r.requests.size(), "request", "requests");
   if (r.notAnswered > 0) reply.summary += " (" + std::to_string(r.notAnswered) + " over the limit)";
   reply.summary += reply.parts.size() == 1 ? ", reply" : ", replies";

@@ -72,6 +72,8 @@ class RobotRun {
   bool Decide(Message& m);
   bool IsLoop(const Message& m);
   void Answer(const Message& m);
+  void RecheckWatchedReplies();
+  bool TakeBackMark(const WatchedReply& lost);
   void MarkOnly(const Message& m, const std::string& why);
   void Fail(const std::string& who, const std::string& why);
   bool RepliesToRobot(const std::string& reply) const;
@@ -101,6 +103,9 @@ class RobotRun {
   uint32_t highWater_ = 0;
   std::map<FtnAddress, int> answeredFrom_;
   std::set<FtnAddress> helpGiven_;  // origins sent the help text in this run
+  // Requests whose reply another program wrote over, answered again: what their log line says.
+  std::map<FileIdentity, std::string> lostReplies_;
+  std::set<FileIdentity> heldBack_;  // such requests whose taken-back mark is not on disk
   std::map<FileIdentity, std::string> names_;  // each file's first name in this run
   std::set<std::string> skippedNames_;
   // Why a file the folder pass found wrong is skipped; logged when its turn comes.

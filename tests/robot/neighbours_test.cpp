@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -52,6 +53,47 @@ TEST(RobotNeighbours, AKillWhileTakingTheBusyFileNeverLeavesItEmpty) {
   RobotResult r = box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(CountLines(r.log, "waiting while the tosser's busy file"), 0) << r.log;
+  EXPECT_TRUE(MarkedReceived(box, 2));
+  EXPECT_FALSE(box.Exists("crashmail.prefs.busy"));
+}
+
+TEST(RobotNeighbours, TheBusyNoteOfARobotKilledBeforeItsLinkIsRemovedByTheNext) {
+  RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
+  std::string busy = WithBusyFile(box, "link:1:kill@prefs.busy");
+  pid_t robot = box.Start();
+  ASSERT_EQ(RobotBox::Finish(robot).signal, SIGKILL);
+  std::string left = "crashmail.prefs.busy." + std::to_string(robot);
+  ASSERT_EQ(box.Read(left), std::to_string(robot) + "\n");
+  EXPECT_FALSE(box.Exists("crashmail.prefs.busy"));
+
+  // Beside it, names of the same pattern that are not a dead robot's note stay.
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const std::string own = std::to_string(getpid()), dead = std::to_string(gone);
+  const struct {
+    std::string name, bytes;
+  } stay[] = {
+      {"crashmail.prefs.busy." + own, own + "\n"},       // its process lives
+      {"crashmail.prefs.busy." + dead, "crashmail\n"},   // not a robot's note
+      {"crashmail.prefs.busy.0" + dead, dead + "\n"},
+      {"crashmail.prefs.busy." + dead + ".tmp", dead + "\n"},
+      {"crashmail.prefs." + dead, dead + "\n"},
+  };
+  for (const auto& file : stay) box.Write(file.name, file.bytes);
+
+  box.SetEnv("QUORIN_COMPANION_FAULT", "");
+  RobotResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(CountLines(r.log, "removed " + busy + "." + std::to_string(robot) +
+                                  ", the note of a robot (process " + std::to_string(robot) +
+                                  ") that was killed while it took the tosser's busy file"),
+            1)
+      << r.log;
+  EXPECT_EQ(CountLines(r.log, "removed "), 1) << r.log;
+  EXPECT_FALSE(box.Exists(left));
+  for (const auto& file : stay) EXPECT_EQ(box.Read(file.name), file.bytes) << file.name;
   EXPECT_TRUE(MarkedReceived(box, 2));
   EXPECT_FALSE(box.Exists("crashmail.prefs.busy"));
 }
@@ -246,6 +288,39 @@ TEST(RobotNeighbours, SigtermEndsTheRunAtTheNextMessageWithItsSummary) {
   box.SetEnv("QUORIN_COMPANION_FAULT", "");
   RobotResult rest = box.Run();
   EXPECT_EQ(CountLines(rest.log, "7 messages scanned, 3 answered"), 1) << rest.log;
+}
+
+TEST(RobotNeighbours, StopSignalsThatCannotBeCaughtAreToldAndTheRunGoesOn) {
+  RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
+  box.WriteControl();
+  box.Message(2, Request());
+  box.SetEnv("QUORIN_COMPANION_FAULT", "sigaction:2:EINVAL");  // SIGINT's
+  RobotResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(CountLines(r.log, "cannot catch SIGTERM and SIGINT, which end the run at once, with "
+                              "no summary: Invalid argument"),
+            1)
+      << r.log;
+  EXPECT_TRUE(MarkedReceived(box, 2));
+}
+
+TEST(RobotNeighbours, AClockWithoutALocalTimeStillDatesTheReplyRightly) {
+  // Whichever of the run's reads of the local time fails, the reply's date is a real one.
+  for (int call = 1; call <= 4; ++call) {
+    SCOPED_TRACE(call);
+    RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
+    box.WriteControl();
+    box.Message(2, Request());
+    box.SetEnv("QUORIN_COMPANION_FAULT", "localtime:" + std::to_string(call) + ":EOVERFLOW");
+    RobotResult r = box.Run();
+    EXPECT_EQ(r.exitCode, 0) << r.log;
+    std::string date = ReadMsg(box.Mail(3)).date;
+    static const char* const kMonths = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    ASSERT_EQ(date.size(), 19u) << date;
+    EXPECT_NE(std::string(kMonths).find(date.substr(3, 3)), std::string::npos) << date;
+    int day = std::stoi(date.substr(0, 2)), hour = std::stoi(date.substr(11, 2));
+    EXPECT_TRUE(day >= 1 && day <= 31 && hour >= 0 && hour <= 23) << date;
+  }
 }
 
 }  // namespace

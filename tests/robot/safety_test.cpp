@@ -96,6 +96,22 @@ TEST(RobotSafety, ACrashBetweenTheRepliesAndTheMarksGivesOneDuplicateAtMost) {
   EXPECT_EQ(CountLines(third.log, "0 answered"), 1) << third.log;
 }
 
+TEST(RobotSafety, AGroupOpenForAFewSecondsIsClosedSoThatAKillCostsLittle) {
+  // Groups of one reply, then two, then four from the fourth request on. The clock leaps a day
+  // once quorin has answered the fifth (its answer read back), and the run is killed as quorin
+  // starts for the sixth: the group open for so long was closed, the fourth and fifth marked.
+  RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
+  box.SetEnv("QUORIN_COMPANION_FAULT", "open:10:leap@/answer,spawn:6:kill");
+  box.SetEnv("QUORIN_COMPANION_FAULT_LOG", box.Path("faults"));
+  box.WriteControl();
+  WriteRequests(box, 10);
+  RobotResult killed = box.Run();
+  ASSERT_EQ(killed.signal, 9) << killed.log;
+  EXPECT_EQ(CountLines(box.Read("faults"), "open 10 leap"), 1) << box.Read("faults");
+  EXPECT_EQ(Marked(box, 10), 5) << killed.log;
+  EXPECT_EQ(RepliesPerRequest(box).size(), 5u);
+}
+
 TEST(RobotSafety, TwoRobotsStartedTogetherAnswerEachRequestOnce) {
   for (int round = 0; round < 3; ++round) {
     RobotBox box;

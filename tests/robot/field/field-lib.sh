@@ -2,7 +2,8 @@
 # removed at the end, and an install of quorin and quorin-robot beside crashmail's folders
 # (tests/roundtrip/fido-nodes.sh). Sourced by bash scripts after `here` is set.
 #
-#   field_start NAME ARGS...   reads --quorin --robot --table --packet --examples, makes the
+#   field_start NAME ARGS...   reads --quorin --robot --table --packet --examples (and
+#                              --slow-tosser, the library the race test preloads), makes the
 #                              sandbox $root (TMPDIR points inside it) and the two nodes
 #   field_install DIR MAILPATH [SETTING...]
 #                              quorin, quorin-robot, the example documents and a control file
@@ -17,7 +18,7 @@
 
 FIELD_NAME=
 FIELD_FIGURES=
-quorin= robot= table= packet= examples=
+quorin= robot= table= packet= examples= slow_tosser=
 checks=0
 failures=0
 
@@ -63,6 +64,7 @@ field_start() {
       --table) table=$2; shift 2 ;;
       --packet) packet=$2; shift 2 ;;
       --examples) examples=$2; shift 2 ;;
+      --slow-tosser) slow_tosser=$2; shift 2 ;;
       *) echo "$FIELD_NAME: unknown argument $1" >&2; exit 2 ;;
     esac
   done

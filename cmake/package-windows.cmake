@@ -2,12 +2,14 @@
 #
 #   quorin.exe        the program, linked statically, and quorin-check.exe beside it
 #   quorin-freq.exe   the file-request processor for binkd's exec
+#   quorin-robot.exe  the netmail robot
 #   QUORIN.CTL        the sample control file beside it: the example catalogue, CR LF lines,
 #                     MAILPATH and BASEPATH in C:\BBS\ with a note to edit them
 #   DOCS\             the sample documents (CR LF)
 #   QUORIN.TXT        each program's manual page as plain text written for Windows (from
 #   QUORIN-CHECK.TXT  mandoc)
 #   QUORIN-FREQ.TXT
+#   QUORIN-ROBOT.TXT
 #   README.md, COPYRIGHT.TXT   with CR LF line ends, as every text file here
 set(quorin_windows_out "${CMAKE_CURRENT_BINARY_DIR}/packaging")
 file(MAKE_DIRECTORY "${quorin_windows_out}")
@@ -41,6 +43,9 @@ if(TARGET quorin-check)
 endif()
 if(TARGET quorin-freq)
   list(APPEND quorin_windows_programs quorin-freq)
+endif()
+if(TARGET quorin-robot)
+  list(APPEND quorin_windows_programs quorin-robot)
 endif()
 find_program(QUORIN_MANDOC mandoc)
 if(NOT QUORIN_MANDOC)

@@ -42,24 +42,43 @@ TEST(RobotSettingFault, TosserLockIsAFullPathOfAFile) {
     const char* value;
     bool taken;
   };
+#if defined(_WIN32)
+  const std::string full = "C:\\FTN\\";
+  const Case cases[] = {
+      {"C:\\FTN\\crashmail.prefs.busy", true},
+      {"c:/ftn/crashmail.prefs.busy", true},
+      {"\\\\server\\ftn\\crashmail.prefs.busy", true},
+      {"  C:\\FTN\\crashmail.prefs.busy  ", true},
+      {"", false},
+      {"crashmail.prefs.busy", false},   // relative: another file from another working folder
+      {"C:crashmail.prefs.busy", false},  // the working folder of drive C:
+      {"\\FTN\\crashmail.prefs.busy", false},  // the working folder's drive
+      {"/var/lib/ftn/crashmail.prefs.busy", false},
+      {"C:\\FTN\\", false},                     // a folder
+      {"C:\\FTN/", false},
+  };
+#else
+  const std::string full = "/";
   const Case cases[] = {
       {"/var/lib/ftn/crashmail.prefs.busy", true},
       {"  /var/lib/ftn/crashmail.prefs.busy  ", true},
       {"", false},
       {"crashmail.prefs.busy", false},   // relative: another file from another working folder
+      {"C:\\FTN\\crashmail.prefs.busy", false},
       {"/var/lib/ftn/", false},          // a folder
       {R"(/var/lib/\x01ftn)", true},  // a backslash is no control character
       {R"(/var/lib/\tbusy)", true},
   };
+#endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     size_t count = 0;
     const char* fault = RobotSettingFault(RobotSettingKey::kTosserLock, c.value, &count);
     EXPECT_EQ(fault == nullptr, c.taken) << (fault ? fault : "");
   }
-  EXPECT_NE(RobotSettingFault(RobotSettingKey::kTosserLock, "/a\x7f", nullptr), nullptr);
-  EXPECT_NE(RobotSettingFault(RobotSettingKey::kTosserLock, "/a\tb", nullptr), nullptr);
-  EXPECT_NE(RobotSettingFault(RobotSettingKey::kTosserLock, "/" + std::string(255, 'b'), nullptr),
+  EXPECT_NE(RobotSettingFault(RobotSettingKey::kTosserLock, full + "a\x7f", nullptr), nullptr);
+  EXPECT_NE(RobotSettingFault(RobotSettingKey::kTosserLock, full + "a\tb", nullptr), nullptr);
+  EXPECT_NE(RobotSettingFault(RobotSettingKey::kTosserLock, full + std::string(255, 'b'), nullptr),
             nullptr);
 }
 

@@ -24,7 +24,7 @@ FolderUser TakeTheFolderOwnersPlace(const std::string& folder) {
     if (int error = RobotBecome(owner.user, owner.group); error != 0) {
       WriteLogLine(kRobotProgram, "cannot become " + RobotUserName(owner.user) +
                                       ", the owner of the netmail folder " + folder + ": " +
-                                      ErrorText(error));
+                                      RobotErrorText(error));
       result.ok = false;
     }
     return result;

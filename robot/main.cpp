@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "companion/check_host.h"
 #include "companion/control_file_refusal.h"
 #include "companion/log_line.h"
 #include "companion/quorin_path.h"
@@ -29,7 +30,10 @@ int main(int argc, char** argv) {
     WriteErrorLine("Usage: quorin-robot [--quorin PATH] [--help] [--version]");
     return 2;
   }
-  if (cl.help) return WriteOutput(kRobotUsage) == 0 ? 0 : 1;
+  if (cl.help) {
+    std::string help = std::string(kRobotUsage) + "See " + ManualName(kRobotProgram) + ".\n";
+    return WriteOutput(help) == 0 ? 0 : 1;
+  }
   if (cl.version) return WriteOutput(std::string(kRobotVersion) + "\n") == 0 ? 0 : 1;
 
   // The settings are those of the quorin that answers.
@@ -57,7 +61,7 @@ int main(int argc, char** argv) {
   RobotCatchStopSignals();
   if (int error = RobotStopSignalsError(); error != 0) {
     Log("cannot catch SIGTERM and SIGINT, which end the run at once, with no summary: " +
-        ErrorText(error));
+        RobotErrorText(error));
   }
   RobotRun run(settings, found.quorin, user.replyMode);
   if (run.Open()) {

@@ -86,7 +86,7 @@ void ReplyWriter::WriteParts(Reply& reply) {
     }
     if (error != 0) {
       part.temp.clear();
-      return Fail(reply, "cannot write the reply: " + ErrorText(error));
+      return Fail(reply, "cannot write the reply: " + RobotErrorText(error));
     }
   }
 }
@@ -95,7 +95,7 @@ bool ReplyWriter::SaveSerial() {
   // Before any reply carrying one of them has a name: a crash must never give a serial twice.
   std::string text = FormatRobotNote(note_, RobotNow().seconds);
   if (int error = RobotWriteLockNote(lock_, text); error != 0) {
-    FailAll("cannot save the MSGID serial in the lock file: " + ErrorText(error));
+    FailAll("cannot save the MSGID serial in the lock file: " + RobotErrorText(error));
     return false;
   }
   noteChanged_ = false;
@@ -122,7 +122,7 @@ bool ReplyWriter::TakeBusyFile() {
       continue;
     }
     if (error != EEXIST) {
-      FailAll("cannot create the tosser's busy file " + busyFile_ + ": " + ErrorText(error));
+      FailAll("cannot create the tosser's busy file " + busyFile_ + ": " + RobotErrorText(error));
       return false;
     }
     if (RobotStopAsked() != 0) {
@@ -161,9 +161,9 @@ void ReplyWriter::NameParts(Reply& reply) {
     if (error != 0 && way_ == NamingWay::kNone) {
       return Fail(reply, "cannot name the reply: the file system of " + folder_ +
                              " has neither hard links nor a rename that never replaces a file (" +
-                             ErrorText(error) + ")");
+                             RobotErrorText(error) + ")");
     }
-    if (error != 0) return Fail(reply, "cannot name the reply: " + ErrorText(error));
+    if (error != 0) return Fail(reply, "cannot name the reply: " + RobotErrorText(error));
     part.temp.clear();
     if (way_ == NamingWay::kRename && !toldWay_) {
       toldWay_ = true;
@@ -192,11 +192,11 @@ bool ReplyWriter::Flush(const std::string& what) {
   // The marks since the last flush went to disk with it, or may be lost.
   for (size_t index : unflushedMarks_) {
     if (error != 0) {
-      replies_[index].markFailure = "cannot flush the mark to disk: " + ErrorText(error);
+      replies_[index].markFailure = "cannot flush the mark to disk: " + RobotErrorText(error);
     }
   }
   unflushedMarks_.clear();
-  if (error != 0) flushFailure_ = "cannot flush " + what + " to disk: " + ErrorText(error);
+  if (error != 0) flushFailure_ = "cannot flush " + what + " to disk: " + RobotErrorText(error);
   return error == 0;
 }
 
@@ -242,7 +242,7 @@ void ReplyWriter::Watch(Reply& reply) {
   }
   if (int error = RobotAppendLockNote(lock_, lines); error != 0) {
     reply.watchFailure = "cannot keep it in the lock file's note, so a later run cannot see "
-                         "whether another program wrote over it: " + ErrorText(error);
+                         "whether another program wrote over it: " + RobotErrorText(error);
   }
 }
 
@@ -256,7 +256,7 @@ void ReplyWriter::NameAndMark(size_t index) {
   int error = RobotMarkMessage(p.path, p.identity, kAttributeOffset, p.attribute,
                                p.attribute | kReceived);
   if (error != 0) {
-    reply.markFailure = "cannot be marked Received: " + ErrorText(error);
+    reply.markFailure = "cannot be marked Received: " + RobotErrorText(error);
     return;
   }
   reply.marked = true;

@@ -123,6 +123,8 @@ void RobotCatchStopSignals();
 int RobotStopSignalsError();
 // The signal that asked the run to stop, 0 when none did.
 int RobotStopAsked();
+// What sent that signal, in the system's words ("Terminated"; on Windows the console's event).
+std::string RobotSignalName(int signal);
 
 struct LocalTime {
   int year, month, day, hour, minute, second;
@@ -134,3 +136,8 @@ int64_t RobotClockMs();
 // Waits a little (while another holds the tosser's busy file).
 void RobotPause(int milliseconds);
 int RobotProcessId();
+
+// The system's words for an error of this header's calls (errno values on every host).
+std::string RobotErrorText(int error);
+// Whether a folder's path ends with c already ("/"; on Windows also "\" and a drive's ":").
+bool RobotEndsFolder(char c);

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "companion/companion_calls.h"
+#include "companion/log_line.h"
 
 namespace {
 
@@ -465,6 +466,8 @@ int RobotStopSignalsError() { return g_catchError; }
 
 int RobotStopAsked() { return g_stopSignal; }
 
+std::string RobotSignalName(int signal) { return strsignal(signal); }
+
 LocalTime RobotNow() {
   time_t now = seam::Now();
   struct tm parts;
@@ -484,3 +487,7 @@ int64_t RobotClockMs() { return seam::MonotonicMs(); }
 void RobotPause(int milliseconds) { seam::SleepMs(milliseconds); }
 
 int RobotProcessId() { return static_cast<int>(seam::Getpid()); }
+
+std::string RobotErrorText(int error) { return ErrorText(error); }
+
+bool RobotEndsFolder(char c) { return c == '/'; }

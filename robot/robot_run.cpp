@@ -45,8 +45,9 @@ bool BeginsWithRe(std::string_view subject) {
 RobotRun::RobotRun(const RobotSettings& settings, const std::string& quorin, unsigned replyMode)
     : settings_(settings),
       quorin_(quorin),
-      folder_(settings.mailPath.empty() || settings.mailPath.back() != '/' ? settings.mailPath + "/"
-                                                                           : settings.mailPath),
+      folder_(settings.mailPath.empty() || !RobotEndsFolder(settings.mailPath.back())
+                  ? settings.mailPath + "/"
+                  : settings.mailPath),
       writer_(folder_, settings.tosserLock, replyMode, lock_, note_) {}
 
 RobotRun::~RobotRun() {
@@ -63,13 +64,13 @@ bool RobotRun::Open() {
   std::string lockFile = folder_ + kLockName;
   if (int error = RobotTakeLock(lockFile, &lock_); error != 0) {
     Log("cannot lock the netmail folder " + folder_ + " by its lock file " + lockFile + ": " +
-        ErrorText(error));
+        RobotErrorText(error));
     failed_ = true;
     return false;
   }
   RemoveLeftovers();
   if (int error = RobotMakePrivateFolder(kPrivateStem, &private_); error != 0) {
-    Log("cannot make a temporary folder: " + ErrorText(error));
+    Log("cannot make a temporary folder: " + RobotErrorText(error));
     failed_ = true;
     return false;
   }
@@ -91,7 +92,7 @@ void RobotRun::RecheckWatchedReplies() {
     FileRead found = RobotReadFile(folder_ + name, r.size + 1);
     if (found.error == ENOENT) continue;  // exported and killed
     if (found.error != 0) {
-      Log("cannot check the reply " + name + " again: " + ErrorText(found.error));
+      Log("cannot check the reply " + name + " again: " + RobotErrorText(found.error));
       failed_ = true;
       kept.push_back(r);
     } else if (!found.notAFile && found.complete &&
@@ -129,7 +130,7 @@ bool RobotRun::TakeBackMark(const WatchedReply& r) {
   HeaderResult h = ParseHeader(head.bytes);
   FileIdentity identity{r.requestDevice, r.requestInode};
   if (head.error != 0 && head.error != ENOENT) {
-    Log(r.request + ": its " + lostOne + ", and it cannot be read: " + ErrorText(head.error));
+    Log(r.request + ": its " + lostOne + ", and it cannot be read: " + RobotErrorText(head.error));
     failed_ = true;
     return false;
   }
@@ -147,7 +148,7 @@ bool RobotRun::TakeBackMark(const WatchedReply& r) {
                                attribute & ~kReceived);
   if (error != 0) {
     Log(r.request + ": its " + lostOne + ", and its Received mark cannot be taken back, so it "
-        "is not answered again: " + ErrorText(error));
+        "is not answered again: " + RobotErrorText(error));
     failed_ = true;
     lostReplies_.erase(identity);
     return false;
@@ -185,7 +186,7 @@ bool RobotRun::NextBatch(std::vector<MessageEntry>* batch) {
   BatchResult result = ::NextBatch(list, after_, ceiling_, kBatchSize,
                                    [&](const MessageEntry& e) { return Examine(e); });
   if (result.error != 0) {
-    Log("cannot list the netmail folder " + folder_ + ": " + ErrorText(result.error));
+    Log("cannot list the netmail folder " + folder_ + ": " + RobotErrorText(result.error));
     failed_ = true;
     return false;
   }
@@ -228,7 +229,7 @@ void RobotRun::MarkOnly(const Message& m, const std::string& why) {
                                m.header.attribute | kReceived);
   if (error != 0) {
     return Fail(m.who, "not answered (" + why + "), and cannot be marked Received: " +
-                           ErrorText(error));
+                           RobotErrorText(error));
   }
   Note(m.who + ": not answered, marked Received: " + why);
   marked_ = true;
@@ -238,12 +239,13 @@ void RobotRun::MarkOnly(const Message& m, const std::string& why) {
 bool RobotRun::RunQuorin(const std::vector<std::string>& args, size_t room, std::string* answer,
                          std::string* why) {
   if (int error = RobotMakeEmptyFile(dest_); error != 0) {
-    *why = "cannot make quorin's answer file: " + ErrorText(error);
+    *why = "cannot make quorin's answer file: " + RobotErrorText(error);
     return false;
   }
   ChildRun run = RunChild(quorin_, args, kQuorinSeconds);
   std::string command = "quorin " + args[0];
   if (run.error != 0) {
+    // The companions' host gives its own error of a child: the system's code, in its words.
     *why = "cannot start " + quorin_ + ": " + ErrorText(run.error);
     return false;
   }
@@ -261,7 +263,7 @@ bool RobotRun::RunQuorin(const std::vector<std::string>& args, size_t room, std:
   }
   FileRead read = RobotReadFile(dest_, room);
   if (read.error != 0) {
-    *why = "cannot read quorin's answer: " + ErrorText(read.error);
+    *why = "cannot read quorin's answer: " + RobotErrorText(read.error);
     return false;
   }
   *answer = std::move(read.bytes);
@@ -322,7 +324,7 @@ bool RobotRun::Examine(const MessageEntry& entry) {
   if (!entry.maybeFile || head.notAFile) {
     flaw = "not a plain file (a folder, a link or a device)";
   } else if (head.error != 0) {
-    flaw = "cannot be read: " + ErrorText(head.error);
+    flaw = "cannot be read: " + RobotErrorText(head.error);
     flawError_[name] = head.error;
   } else {
     HeaderResult h = ParseHeader(head.bytes);
@@ -346,7 +348,7 @@ bool RobotRun::Read(const MessageEntry& entry, Message& m) {
   if (m.file.error != 0 || m.file.notAFile) {
     Skip(m.label,
          "cannot be read: " +
-             (m.file.notAFile ? std::string("no longer a plain file") : ErrorText(m.file.error)),
+             (m.file.notAFile ? std::string("no longer a plain file") : RobotErrorText(m.file.error)),
          m.file.error);
     return false;
   }
@@ -413,7 +415,7 @@ bool RobotRun::Decide(Message& m) {
   // One it cannot mark would be answered again on every run.
   if (int error = RobotCanWrite(m.path); error != 0) {
     Fail(m.who, "not answered: the robot cannot write it, so it could never mark it Received: " +
-                    ErrorText(error));
+                    RobotErrorText(error));
     return false;
   }
   return true;
@@ -494,7 +496,7 @@ void RobotRun::Close() {
         " waiting, " + std::to_string(failures_ + c.failures) + " failed");
   }
   if (stopSignal_ != 0) {
-    Log("stopped by signal " + std::to_string(stopSignal_) + " (" + strsignal(stopSignal_) +
+    Log("stopped by signal " + std::to_string(stopSignal_) + " (" + RobotSignalName(stopSignal_) +
         ") before the scan was complete; the rest waits for the next run");
     failed_ = true;
   }

@@ -1,0 +1,579 @@
+// The robot's host on Windows: the same promises as on POSIX, kept with the calls of Win32 ("A"
+// forms: names are bytes in the ANSI code page), the ones that fail in ways Wine cannot show
+// through the seam of robot_win32_calls.h. Windows error codes become errno values in one table.
+#include "robot/robot_host.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/profile.h"
+#include "robot/robot_win32_calls.h"
+
+namespace {
+
+// The most bytes of the lock file's note that are read.
+constexpr size_t kMaxNote = 1024 * 1024;
+// The lock lies far past the note, so that reading and writing the note never meets it.
+constexpr DWORD kLockOffsetLow = 0xFFFFFFFEu;
+constexpr DWORD kLockOffsetHigh = 0x7FFFFFFFu;
+// Every handle opened here lets others read, write, rename and remove the file meanwhile, as a
+// POSIX open does: the tosser must never find a message of its folder held shut.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// The longest name the robot puts into its private folder ("answer"), with its "\".
+constexpr size_t kLongestPrivateName = 1 + 12;
+// The random part of a private folder's name.
+constexpr int kRandomLetters = 6;
+constexpr int kMostFolderTries = 100;
+// Replaced, or changed, since it was read.
+constexpr int kChanged = ECANCELED;
+// The seconds from 1601, where FILETIME counts, to 1970, in units of 100 ns.
+constexpr uint64_t kEpochTicks = 116444736000000000ull;
+constexpr uint64_t kTicksPerSecond = 10000000ull;
+
+volatile LONG g_stopSignal = 0;
+int g_stopSignalsError = 0;
+// The messages named or marked since the last flush, flushed by RobotFlushFolder, and the lock
+// file when lines were added to its note.
+std::vector<std::string> g_unflushed;
+HANDLE g_unflushedNote = nullptr;
+
+struct ErrorClass {
+  DWORD windows;
+  int posix;
+};
+// What the robot's logic tells apart; every other code is the disk's failure (EIO).
+const ErrorClass kErrorClasses[] = {
+    {ERROR_FILE_NOT_FOUND, ENOENT},       {ERROR_PATH_NOT_FOUND, ENOENT},
+    {ERROR_INVALID_DRIVE, ENOENT},        {ERROR_BAD_NETPATH, ENOENT},
+    {ERROR_BAD_NET_NAME, ENOENT},         {ERROR_INVALID_NAME, ENOENT},
+    {ERROR_BAD_PATHNAME, ENOENT},         {ERROR_ACCESS_DENIED, EACCES},
+    {ERROR_SHARING_VIOLATION, EACCES},    {ERROR_LOCK_VIOLATION, EACCES},
+    {ERROR_WRITE_PROTECT, EROFS},         {ERROR_FILE_EXISTS, EEXIST},
+    {ERROR_ALREADY_EXISTS, EEXIST},       {ERROR_DISK_FULL, ENOSPC},
+    {ERROR_HANDLE_DISK_FULL, ENOSPC},     {ERROR_NOT_ENOUGH_MEMORY, ENOMEM},
+    {ERROR_OUTOFMEMORY, ENOMEM},          {ERROR_TOO_MANY_OPEN_FILES, EMFILE},
+    {ERROR_INVALID_FUNCTION, ENOSYS},     {ERROR_NOT_SUPPORTED, ENOSYS},
+    {ERROR_INVALID_PARAMETER, EINVAL},    {ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG},
+    {ERROR_DIRECTORY, EISDIR},            {ERROR_DIR_NOT_EMPTY, ENOTEMPTY},
+    {ERROR_NOT_SAME_DEVICE, EXDEV},       {ERROR_CANT_RESOLVE_FILENAME, ELOOP},
+};
+
+int Posix(DWORD error) {
+  for (const ErrorClass& c : kErrorClasses) {
+    if (c.windows == error) return c.posix;
+  }
+  return EIO;
+}
+
+int LastError() { return Posix(GetLastError()); }
+
+HANDLE AsHandle(int handle) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle)); }
+int AsInt(HANDLE handle) { return static_cast<int>(reinterpret_cast<intptr_t>(handle)); }
+
+OVERLAPPED At(uint64_t offset) {
+  OVERLAPPED where;
+  memset(&where, 0, sizeof where);
+  where.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+  where.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return where;
+}
+
+int CloseKeepingError(HANDLE handle, int error) {
+  if (!CloseHandle(handle) && error == 0) error = LastError();
+  return error;
+}
+
+// Reads size bytes at offset, fewer at the end of the file; -1 (errno set) on failure.
+long ReadAt(HANDLE handle, char* buffer, size_t size, uint64_t offset) {
+  size_t done = 0;
+  while (done < size) {
+    OVERLAPPED where = At(offset + done);
+    DWORD got = 0;
+    DWORD want = static_cast<DWORD>(std::min<size_t>(size - done, 1u << 30));
+    if (!RobotSysReadFile(handle, buffer + done, want, &got, &where)) {
+      if (GetLastError() == ERROR_HANDLE_EOF) break;
+      errno = LastError();
+      return -1;
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  return static_cast<long>(done);
+}
+
+int WriteAt(HANDLE handle, const char* data, size_t size, uint64_t offset) {
+  size_t done = 0;
+  while (done < size) {
+    OVERLAPPED where = At(offset + done);
+    DWORD put = 0;
+    DWORD want = static_cast<DWORD>(std::min<size_t>(size - done, 1u << 30));
+    if (!RobotSysWriteFile(handle, data + done, want, &put, &where)) return LastError();
+    if (put == 0) return EIO;
+    done += put;
+  }
+  return 0;
+}
+
+// Opens a file that exists, never through a reparse point (a link is no file of the folder's)
+// and never a device: a folder, a link or a device sets notAFile.
+HANDLE OpenFile(const std::string& path, DWORD access, int* error, bool* notAFile) {
+  HANDLE handle = RobotSysCreateFile(path.c_str(), access, kShareAll, OPEN_EXISTING,
+                                     FILE_FLAG_OPEN_REPARSE_POINT);
+  if (handle == INVALID_HANDLE_VALUE) {
+    DWORD code = GetLastError();
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    // CreateFileA opens no folder: it says "access denied", which the attributes explain.
+    *notAFile = code == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+                (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    *error = *notAFile ? 0 : Posix(code);
+    return handle;
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  bool plain = GetFileType(handle) == FILE_TYPE_DISK &&
+               GetFileInformationByHandle(handle, &info) &&
+               (info.dwFileAttributes &
+                (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) == 0;
+  if (!plain) {
+    CloseHandle(handle);
+    *notAFile = true;
+    *error = 0;
+    return INVALID_HANDLE_VALUE;
+  }
+  return handle;
+}
+
+int IdentityOf(HANDLE handle, FileIdentity* identity, uint64_t* size) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(handle, &info)) return LastError();
+  identity->device = info.dwVolumeSerialNumber;
+  identity->inode = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  if (size != nullptr) *size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  return 0;
+}
+
+bool EndsFolder(const std::string& path) {
+  return !path.empty() && (path.back() == '\\' || path.back() == '/' || path.back() == ':');
+}
+
+std::string Inside(const std::string& folder, const std::string& name) {
+  return EndsFolder(folder) ? folder + name : folder + "\\" + name;
+}
+
+// Creates path new and writes bytes into it, flushed to disk; *identity (when asked) gets its.
+int WriteNew(const std::string& path, const std::string& bytes, FileIdentity* identity) {
+  HANDLE handle = RobotSysCreateFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
+                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  int error = WriteAt(handle, bytes.data(), bytes.size(), 0);
+  if (error == 0 && !RobotSysFlushFileBuffers(handle)) error = LastError();
+  if (error == 0 && identity != nullptr) error = IdentityOf(handle, identity, nullptr);
+  error = CloseKeepingError(handle, error);
+  if (error != 0) DeleteFileA(path.c_str());
+  return error;
+}
+
+int FlushFile(const std::string& path) {
+  HANDLE handle = RobotSysCreateFile(path.c_str(), GENERIC_WRITE, kShareAll, OPEN_EXISTING,
+                                     FILE_FLAG_OPEN_REPARSE_POINT);
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  int error = RobotSysFlushFileBuffers(handle) ? 0 : LastError();
+  return CloseKeepingError(handle, error);
+}
+
+// The hard link where the file system has them (NTFS), else a rename that never replaces a
+// file (FAT); each is written through to disk or flushed by RobotFlushFolder.
+int NameOnce(const std::string& temp, const std::string& name, NamingWay* way) {
+  if (*way == NamingWay::kLink) {
+    if (RobotSysCreateHardLink(name.c_str(), temp.c_str())) return 0;
+    int error = LastError();
+    if (error != ENOSYS && error != EACCES) return error;
+    *way = NamingWay::kRename;
+  }
+  // Without MOVEFILE_REPLACE_EXISTING: a name that is taken fails, and is never replaced.
+  if (RobotSysMoveFileEx(temp.c_str(), name.c_str(), MOVEFILE_WRITE_THROUGH)) return 0;
+  int error = LastError();
+  if (error == ENOSYS) *way = NamingWay::kNone;
+  return error;
+}
+
+BOOL WINAPI OnControl(DWORD event) {
+  // Ctrl-C is SIGINT's place; Ctrl-Break, a closed console and the system's end ask the run to
+  // stop as SIGTERM does. The run stops at the next message.
+  InterlockedExchange(&g_stopSignal, event == CTRL_C_EVENT ? SIGINT : SIGTERM);
+  return TRUE;
+}
+
+std::string ProgramFolder() {
+  char path[MAX_PATH];
+  DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return ".\\";
+  std::string folder(path, length);
+  return folder.substr(0, folder.find_last_of("\\/:") + 1);
+}
+
+// The folder's path is part of quorin's destination word: no blank, and short enough for the
+// names quorin.exe opens (79 characters in the dos profile) with the robot's stem in it.
+std::string TempBase(const std::string& stem) {
+  char path[MAX_PATH + 1];
+  DWORD length = GetTempPathA(sizeof path, path);
+  std::string base(path, length > 0 && length <= MAX_PATH ? length : 0);
+  size_t longest = base.size() + stem.size() + 10 + 1 + kRandomLetters + kLongestPrivateName;
+  if (!base.empty() && base.find_first_of(" \t") == std::string::npos &&
+      longest <= static_cast<size_t>(kOpenNameLimit)) {
+    return base;
+  }
+  return ProgramFolder();
+}
+
+}  // namespace
+
+int RobotListFolder(const std::string& folder,
+                    const std::function<void(const char* name, bool maybeFile)>& each) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = RobotSysFindFirstFile(Inside(folder, "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    // The root of a drive with nothing in it has no "." either.
+    return GetLastError() == ERROR_FILE_NOT_FOUND ? 0 : LastError();
+  }
+  int error = 0;
+  constexpr DWORD kNotAFile =
+      FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
+  do {
+    const char* name = found.cFileName;
+    if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) continue;
+    each(name, (found.dwFileAttributes & kNotAFile) == 0);
+  } while (RobotSysFindNextFile(search, &found));
+  if (GetLastError() != ERROR_NO_MORE_FILES) error = LastError();
+  FindClose(search);
+  return error;
+}
+
+int RobotTakeLock(const std::string& path, RobotLock* lock) {
+  HANDLE handle = RobotSysCreateFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
+                                     OPEN_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT);
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  OVERLAPPED where = At(0);
+  where.Offset = kLockOffsetLow;
+  where.OffsetHigh = kLockOffsetHigh;
+  // Waits while another robot holds it; the system frees it when that one ends, however.
+  if (!RobotSysLockFileEx(handle, &where)) return CloseKeepingError(handle, LastError());
+  lock->handle = AsInt(handle);
+  return 0;
+}
+
+std::string RobotReadLockNote(const RobotLock& lock) {
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(AsHandle(lock.handle), &size) || size.QuadPart <= 0) return std::string();
+  std::string note(std::min(kMaxNote, static_cast<size_t>(size.QuadPart)), '\0');
+  long n = ReadAt(AsHandle(lock.handle), note.data(), note.size(), 0);
+  note.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return note;
+}
+
+int RobotWriteLockNote(const RobotLock& lock, const std::string& note) {
+  HANDLE handle = AsHandle(lock.handle);
+  // Never cut first: the serial at its start is always there, old or new.
+  if (int error = WriteAt(handle, note.data(), note.size(), 0); error != 0) return error;
+  LARGE_INTEGER end;
+  end.QuadPart = static_cast<LONGLONG>(note.size());
+  if (!SetFilePointerEx(handle, end, nullptr, FILE_BEGIN)) return LastError();
+  if (!RobotSysSetEndOfFile(handle)) return LastError();
+  return RobotSysFlushFileBuffers(handle) ? 0 : LastError();
+}
+
+int RobotAppendLockNote(const RobotLock& lock, const std::string& lines) {
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(AsHandle(lock.handle), &size)) return LastError();
+  g_unflushedNote = AsHandle(lock.handle);
+  return WriteAt(AsHandle(lock.handle), lines.data(), lines.size(),
+                 static_cast<uint64_t>(size.QuadPart));
+}
+
+void RobotReleaseLock(RobotLock& lock) {
+  if (lock.handle == -1) return;
+  if (g_unflushedNote == AsHandle(lock.handle)) g_unflushedNote = nullptr;
+  OVERLAPPED where = At(0);
+  where.Offset = kLockOffsetLow;
+  where.OffsetHigh = kLockOffsetHigh;
+  // Unlocked before the close: the system frees a closed file's locks only in its own time.
+  UnlockFileEx(AsHandle(lock.handle), 0, 1, 0, &where);
+  CloseHandle(AsHandle(lock.handle));
+  lock.handle = -1;
+}
+
+int RobotCreateBusyFile(const std::string& path, int* holder) {
+  *holder = 0;
+  // The note is written beside the busy name, then renamed there without replacing: the busy
+  // file appears with its note or not at all, so a kill never leaves an empty one, which the
+  // tosser and every later robot would take for the tosser's own.
+  std::string temp = path + "." + std::to_string(RobotProcessId());
+  DeleteFileA(temp.c_str());
+  int error = WriteNew(temp, BusyNote(), nullptr);
+  if (error != 0) return error;
+  if (!RobotSysMoveFileEx(temp.c_str(), path.c_str(), 0)) {
+    error = LastError();
+    DeleteFileA(temp.c_str());
+  }
+  if (error == EEXIST) {
+    FileRead read = RobotReadFile(path, kMaxBusyNote);
+    char* end = nullptr;
+    long value = read.error == 0 ? strtol(read.bytes.c_str(), &end, 10) : 0;
+    bool whole = end != nullptr && end != read.bytes.c_str() && (*end == '\n' || *end == '\0');
+    *holder = whole && value > 0 && value <= INT_MAX ? static_cast<int>(value) : 0;
+  }
+  return error;
+}
+
+std::string BusyNote() { return std::to_string(RobotProcessId()) + "\n"; }
+
+bool RobotProcessIsGone(int process) {
+  if (process <= 0) return false;
+  HANDLE handle = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+                              static_cast<DWORD>(process));
+  if (handle == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;  // no such process
+  // A process that has ended but is still held open by someone is gone all the same.
+  bool ended = WaitForSingleObject(handle, 0) == WAIT_OBJECT_0;
+  CloseHandle(handle);
+  return ended;
+}
+
+FileRead RobotReadFile(const std::string& path, size_t limit) {
+  FileRead result;
+  HANDLE handle = OpenFile(path, GENERIC_READ, &result.error, &result.notAFile);
+  if (handle == INVALID_HANDLE_VALUE) return result;
+  uint64_t size = 0;
+  result.error = IdentityOf(handle, &result.identity, &size);
+  if (result.error == 0) {
+    result.bytes.resize(static_cast<size_t>(std::min<uint64_t>(limit, size)));
+    long n = ReadAt(handle, result.bytes.data(), result.bytes.size(), 0);
+    if (n < 0) {
+      result.error = errno;
+      result.bytes.clear();
+    } else {
+      result.bytes.resize(static_cast<size_t>(n));
+      result.complete = static_cast<uint64_t>(n) >= size;
+    }
+  }
+  CloseHandle(handle);
+  return result;
+}
+
+// Windows tells a file's kind and identity in the same call that opens it: the head costs the
+// same as the whole read.
+FileRead RobotReadHead(const std::string& path, size_t limit) {
+  FileRead result = RobotReadFile(path, limit);
+  result.identity = FileIdentity{};
+  return result;
+}
+
+int RobotCanWrite(const std::string& path) {
+  int error = 0;
+  bool notAFile = false;
+  HANDLE handle = OpenFile(path, GENERIC_READ | GENERIC_WRITE, &error, &notAFile);
+  if (handle == INVALID_HANDLE_VALUE) return notAFile ? EISDIR : error;
+  return CloseKeepingError(handle, 0);
+}
+
+// Windows files have no mode bits: the folder's own permissions (its ACL) are what the tosser
+// gets, so the mode is not used.
+int RobotWriteNewFile(const std::string& folder, const std::string& tempName,
+                      const std::string& bytes, unsigned, FileIdentity* identity) {
+  return WriteNew(folder + tempName, bytes, identity);
+}
+
+int RobotNameMessage(const std::string& folder, const std::string& tempName, uint32_t first,
+                     uint32_t last, uint32_t* number, NamingWay* way) {
+  std::string temp = folder + tempName;
+  int error = ENOSPC;  // every number from first to last is taken
+  std::string name;
+  for (uint32_t n = first; n >= first && n <= last; ++n) {
+    name = folder + std::to_string(n) + ".msg";
+    error = NameOnce(temp, name, way);
+    if (error == 0) {
+      *number = n;
+      break;
+    }
+    if (error != EEXIST) break;
+    error = ENOSPC;
+  }
+  if (error != 0) return error;
+  // A link's new name is a change of the folder that only a flush of the file makes lasting.
+  if (*way == NamingWay::kLink) {
+    DeleteFileA(temp.c_str());
+    g_unflushed.push_back(name);
+  }
+  return 0;
+}
+
+int64_t RobotModifiedAt(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;
+  uint64_t ticks = (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                   data.ftLastWriteTime.dwLowDateTime;
+  if (ticks < kEpochTicks) return -1;
+  return static_cast<int64_t>((ticks - kEpochTicks) / kTicksPerSecond);
+}
+
+bool RobotFileHolds(const std::string& path, const FileIdentity& identity,
+                    const std::string& bytes) {
+  FileRead read = RobotReadFile(path, bytes.size() + 1);
+  return read.error == 0 && !read.notAFile && read.identity == identity && read.complete &&
+         read.bytes == bytes;
+}
+
+// Windows has no syncfs: flushing a whole volume needs an administrator's handle on it. So each
+// file written since the last flush is flushed by itself (NTFS then also writes its log, which
+// holds the new names); the replies' data was flushed as they were written.
+int RobotFlushFolder(const std::string&) {
+  int error = 0;
+  for (const std::string& path : g_unflushed) {
+    int failure = FlushFile(path);
+    if (error == 0 && failure != ENOENT) error = failure;  // one gone since is no failure
+  }
+  g_unflushed.clear();
+  if (g_unflushedNote != nullptr && !RobotSysFlushFileBuffers(g_unflushedNote) && error == 0) {
+    error = LastError();
+  }
+  g_unflushedNote = nullptr;
+  return error;
+}
+
+int RobotMarkMessage(const std::string& path, const FileIdentity& identity, size_t offset,
+                     uint16_t expected, uint16_t attribute) {
+  int error = 0;
+  bool notAFile = false;
+  HANDLE handle = OpenFile(path, GENERIC_READ | GENERIC_WRITE, &error, &notAFile);
+  if (handle == INVALID_HANDLE_VALUE) return notAFile ? kChanged : error;
+  FileIdentity now;
+  unsigned char word[2];
+  if ((error = IdentityOf(handle, &now, nullptr)) != 0) {
+  } else if (!(now == identity)) {
+    error = kChanged;  // replaced since it was read
+  } else if (errno = 0, ReadAt(handle, reinterpret_cast<char*>(word), 2, offset) != 2) {
+    error = errno != 0 ? errno : EIO;
+  } else if ((word[0] | (word[1] << 8)) != expected) {
+    error = kChanged;  // changed since it was read
+  } else {
+    word[0] = static_cast<unsigned char>(attribute & 0xFF);
+    word[1] = static_cast<unsigned char>(attribute >> 8);
+    error = WriteAt(handle, reinterpret_cast<char*>(word), 2, offset);
+    if (error == 0) g_unflushed.push_back(path);
+  }
+  return CloseKeepingError(handle, error);
+}
+
+int RobotMakeEmptyFile(const std::string& path) {
+  HANDLE handle = RobotSysCreateFile(path.c_str(), GENERIC_WRITE, kShareAll, CREATE_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL);
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  return CloseKeepingError(handle, 0);
+}
+
+int RobotRemoveFile(const std::string& path) {
+  return DeleteFileA(path.c_str()) ? 0 : LastError();
+}
+
+int RobotMakePrivateFolder(const std::string& stem, std::string* path) {
+  // The folder for temporary files of this user; its permissions are the user's alone.
+  std::string start = TempBase(stem) + stem + std::to_string(RobotProcessId()) + ".";
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  uint64_t seed = GetTickCount64() * 2654435761u + static_cast<uint64_t>(RobotProcessId());
+  for (int tries = 0; tries < kMostFolderTries; ++tries) {
+    std::string name = start;
+    for (int i = 0; i < kRandomLetters; ++i) {
+      seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+      name += kLetters[(seed >> 33) % (sizeof kLetters - 1)];
+    }
+    if (RobotSysCreateDirectory(name.c_str())) {
+      *path = name;
+      return 0;
+    }
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return LastError();
+  }
+  return EEXIST;
+}
+
+int RobotRemoveStalePrivateFolders(const std::string& stem) {
+  std::string base = TempBase(stem);
+  std::vector<std::string> stale;
+  RobotListFolder(base, [&](const char* name, bool maybeFile) {
+    if (maybeFile || strncmp(name, stem.c_str(), stem.size()) != 0) return;
+    char* end = nullptr;
+    long process = strtol(name + stem.size(), &end, 10);
+    if (end == name + stem.size() || *end != '.' || process <= 0 || process > INT_MAX) return;
+    std::string path = base + name;
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      return;
+    }
+    if (RobotProcessIsGone(static_cast<int>(process))) stale.push_back(path);
+  });
+  for (const std::string& path : stale) RobotRemoveFolder(path);
+  return static_cast<int>(stale.size());
+}
+
+void RobotRemoveFolder(const std::string& path) {
+  RobotListFolder(path, [&](const char* name, bool) { DeleteFileA(Inside(path, name).c_str()); });
+  RemoveDirectoryA(path.c_str());
+}
+
+// Windows has no folder owner a program switches to: the robot runs as the user that started it.
+FolderOwner RobotFolderOwner(const std::string&) { return FolderOwner{}; }
+
+unsigned RobotUser() { return 0; }
+
+int RobotBecome(unsigned, unsigned) { return 0; }
+
+std::string RobotUserName(unsigned user) { return "user " + std::to_string(user); }
+
+void RobotCatchStopSignals() {
+  g_stopSignalsError = SetConsoleCtrlHandler(OnControl, TRUE) ? 0 : LastError();
+}
+
+int RobotStopSignalsError() { return g_stopSignalsError; }
+
+int RobotStopAsked() { return static_cast<int>(InterlockedCompareExchange(&g_stopSignal, 0, 0)); }
+
+std::string RobotSignalName(int signal) {
+  return signal == SIGINT ? "Ctrl-C" : "Ctrl-Break, or the console closed";
+}
+
+LocalTime RobotNow() {
+  FILETIME utc;
+  GetSystemTimeAsFileTime(&utc);
+  uint64_t ticks = (static_cast<uint64_t>(utc.dwHighDateTime) << 32) | utc.dwLowDateTime;
+  FILETIME local;
+  SYSTEMTIME parts;
+  FileTimeToLocalFileTime(&utc, &local);
+  FileTimeToSystemTime(&local, &parts);
+  return {parts.wYear,   parts.wMonth,  parts.wDay,
+          parts.wHour,   parts.wMinute, parts.wSecond,
+          static_cast<int64_t>((ticks - kEpochTicks) / kTicksPerSecond)};
+}
+
+int64_t RobotClockMs() { return static_cast<int64_t>(GetTickCount64()); }
+
+void RobotPause(int milliseconds) { Sleep(static_cast<DWORD>(milliseconds)); }
+
+int RobotProcessId() { return static_cast<int>(GetCurrentProcessId()); }
+
+std::string RobotErrorText(int error) {
+  // The C runtime of Windows has no words for these.
+  switch (error) {
+    case kChanged:
+      return "it was changed or replaced since it was read";
+    case ELOOP:
+      return "a link, not a file";
+    case ENOSYS:
+      return "not supported by this file system";
+    default:
+      return strerror(error);
+  }
+}
+
+bool RobotEndsFolder(char c) { return c == '\\' || c == '/' || c == ':'; }

@@ -1,10 +1,11 @@
 // What the check asks of the system beyond reading files through core/: an error number in
-// words, whether a folder is there and may be written to, and whether a name is absolute.
+// words, whether a folder is there and may be written to, and how a manual is found.
 #pragma once
 
 #include <string>
 
-#include "companion/log_line.h"  // ErrorText, the system's words for an error number
+#include "companion/full_path.h"  // IsFullPath, kFolderEnd, EndsFolder
+#include "companion/log_line.h"   // ErrorText, the system's words for an error number
 
 enum class FolderState { kFolder, kMissing, kNotAFolder, kUnknown };
 // Looks the folder up as quorin looks up names (the written case first, then without regard
@@ -12,12 +13,6 @@ enum class FolderState { kFolder, kMissing, kNotAFolder, kUnknown };
 FolderState LookUpFolder(const std::string& path);
 // Whether the user running the check may create files in the folder (path ends with "/").
 bool FolderWritable(const std::string& path);
-// Whether the path does not depend on the working folder.
-bool IsAbsolutePath(const std::string& path);
-// The character with which the check ends a folder it names ("/"; "\" on Windows).
-extern const char kFolderEnd;
-// Whether c ends a folder in a path the system opens ("/"; on Windows "\" and "/").
-bool EndsFolder(char c);
 // Whether a quoted name writes a "\" as "\\": not where it is the folder separator, which a
 // path of doubled ones would hide.
 extern const bool kQuoteBackslash;

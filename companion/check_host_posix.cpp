@@ -32,9 +32,5 @@ bool FolderWritable(const std::string& path) {
   return access(onDisk, W_OK | X_OK) == 0;
 }
 
-bool IsAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
-
-const char kFolderEnd = '/';
-bool EndsFolder(char c) { return c == '/'; }
 const bool kQuoteBackslash = true;
 std::string ManualName(const std::string& program) { return "man " + program; }

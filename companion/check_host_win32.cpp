@@ -1,5 +1,5 @@
-// The check's calls into the system on Windows: folders found by their attributes, and Windows'
-// idea of an absolute path (X:\ or \\server\share\) and of a folder's end.
+// The check's calls into the system on Windows: folders found by their attributes, and whether
+// one may be written to.
 #include "companion/check_host.h"
 
 #define WIN32_LEAN_AND_MEAN
@@ -11,12 +11,10 @@
 
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
 // The folder's name without the separator that ends it, but a drive's root keeps its "\".
 std::string WithoutEnd(const std::string& path) {
   std::string name = path;
-  while (name.size() > 1 && IsSeparator(name.back()) && !(name.size() == 3 && name[1] == ':')) {
+  while (name.size() > 1 && EndsFolder(name.back()) && !(name.size() == 3 && name[1] == ':')) {
     name.pop_back();
   }
   return name;
@@ -42,7 +40,7 @@ FolderState LookUpFolder(const std::string& path) {
 // made in it and gone again at its close.
 bool FolderWritable(const std::string& path) {
   std::string probe = WithoutEnd(path);
-  if (!IsSeparator(probe.back())) probe += '\\';
+  if (!EndsFolder(probe.back())) probe += '\\';
   probe += "quorin-check-" + std::to_string(GetCurrentProcessId()) + ".tmp";
   HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
@@ -51,15 +49,6 @@ bool FolderWritable(const std::string& path) {
   return true;
 }
 
-bool IsAbsolutePath(const std::string& path) {
-  bool drive = path.size() >= 3 && ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z') &&
-               path[1] == ':' && IsSeparator(path[2]);
-  bool share = path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]);
-  return drive || share;
-}
-
-const char kFolderEnd = '\\';
-bool EndsFolder(char c) { return IsSeparator(c); }
 const bool kQuoteBackslash = false;
 
 // The zip holds each manual as a text file beside the programs: QUORIN-CHECK.TXT.

@@ -1,6 +1,8 @@
 // The companions' setting keys, found by quorin's rule for keys, and the rule for their values.
 #include "companion/setting_keys.h"
 
+#include "companion/full_path.h"
+
 #include <string>
 
 namespace {
@@ -25,27 +27,16 @@ bool HasControlCharacter(std::string_view v) {
   return false;
 }
 
-// A full path of the system the companion runs on: "/..." on POSIX; on Windows a drive's
-// ("C:\...") or a server's ("\\server\...").
-#if defined(_WIN32)
-constexpr char kFolderEndOfThisSystem = '\\';
-constexpr const char* kNotAFullPath = "TOSSERLOCK must be a full path, starting with a drive (C:\\)";
-bool IsFullPath(std::string_view v) {
-  bool drive = v.size() >= 3 && v[1] == ':' && (v[2] == '\\' || v[2] == '/');
-  return drive || v.substr(0, 2) == "\\\\";
-}
-#else
-constexpr char kFolderEndOfThisSystem = '/';
-constexpr const char* kNotAFullPath = "TOSSERLOCK must be a full path, starting with /";
-bool IsFullPath(std::string_view v) { return v.front() == '/'; }
-#endif
-
 // The busy file is looked for from wherever the companion was started: only a full path names
 // the same file every time.
 const char* TosserLockFault(std::string_view v) {
   if (v.empty()) return "TOSSERLOCK needs the path of the tosser's busy file";
-  if (!IsFullPath(v)) return kNotAFullPath;
-  if (v.back() == '/' || v.back() == kFolderEndOfThisSystem) {
+  if (!IsFullPath(v)) {
+    static const std::string notFull =
+        std::string("TOSSERLOCK must be a full path, starting with ") + kFullPathStart;
+    return notFull.c_str();
+  }
+  if (EndsFolder(v.back())) {
     return "TOSSERLOCK names a folder, not the tosser's busy file";
   }
   if (HasControlCharacter(v)) return "TOSSERLOCK holds a control character";

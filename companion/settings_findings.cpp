@@ -103,7 +103,7 @@ void CheckBaseFolder(CheckState& state, const ControlLine& line, const std::stri
                      ": a document's name is joined to it directly (" + Quote(path + "about.txt") +
                      ")");
   }
-  if (!IsAbsolutePath(path)) {
+  if (!IsFullPath(path)) {
     state.Report(line.number, Severity::kError,
                  "BASEPATH " + Quote(path) + " is relative: quorin looks for the documents from "
                  "the working folder of whoever runs it (the robot, a mailer), so a request run "
@@ -142,7 +142,7 @@ void CheckMailFolder(CheckState& state, const ControlLine& line, const std::stri
                  "the mail folder " + Quote(folder) + why +
                      ": quorin never reads it, but quorin-robot cannot answer its netmail");
   }
-  if (!IsAbsolutePath(path)) {
+  if (!IsFullPath(path)) {
     state.Report(line.number, Severity::kNote,
                  "MAILPATH " + Quote(path) + " is relative: quorin-robot takes it from its "
                  "working folder; write an absolute path");

@@ -12,6 +12,7 @@ inline constexpr size_t kMaxChildOutput = 4096;
 
 struct ChildRun {
   int error = 0;          // it could not be started or waited for: the host's error number
+  bool started = false;   // it was started (an error is then one of waiting for it)
                           // (errno; a Windows error code on Windows)
   bool timedOut = false;  // killed at the time limit
   int exitCode = -1;      // its exit code; -1 when it did not exit by itself

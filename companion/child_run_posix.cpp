@@ -73,7 +73,10 @@ int WaitForEnd(pid_t child, int64_t deadline, ChildRun& run) {
     if (done == child) break;
     if (done < 0 && errno == EINTR) continue;
     if (done < 0) {
+      // A child that can no longer be watched is not left to run on.
       run.error = errno;
+      seam::Kill(child, SIGKILL);
+      seam::Waitpid(child, &status, 0);
       break;
     }
     int64_t left = deadline - seam::MonotonicMs();
@@ -112,6 +115,7 @@ ChildRun RunChild(const std::string& program, const std::vector<std::string>& ar
     run.error = error;
     return run;
   }
+  run.started = true;
   ReadOutput(child, out[0], deadline, run);
   seam::Close(out[0]);
   int status = WaitForEnd(child, deadline, run);

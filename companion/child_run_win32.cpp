@@ -180,6 +180,7 @@ ChildRun RunChild(const std::string& program, const std::vector<std::string>& ar
     run.error = error;
     return run;
   }
+  run.started = true;
   CloseHandle(process.hThread);
   WatchUntilEnd(process.hProcess, read, deadline, run);
   CloseHandle(read);

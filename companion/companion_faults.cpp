@@ -42,7 +42,7 @@ const ErrorName kErrors[] = {
     {"EPERM", EPERM},   {"EINTR", EINTR},   {"EMFILE", EMFILE}, {"EDQUOT", EDQUOT},
     {"ENOENT", ENOENT}, {"ENOMEM", ENOMEM}, {"EINVAL", EINVAL}, {"EEXIST", EEXIST},
     {"EXDEV", EXDEV},   {"ENOSYS", ENOSYS}, {"EROFS", EROFS},   {"EAGAIN", EAGAIN},
-    {"EOVERFLOW", EOVERFLOW}};
+    {"EOVERFLOW", EOVERFLOW}, {"ECHILD", ECHILD}};
 
 constexpr int kMostFaults = 8;
 constexpr int kHandles = 1024;

@@ -19,7 +19,10 @@ std::string Plural(size_t n, const char* one, const char* many) {
 }
 
 std::string QuorinFailure(const ChildRun& run) {
-  if (run.error != 0) return "could not be started: " + ErrorText(run.error);
+  if (run.error != 0) {
+    return (run.started ? "could not be waited for: " : "could not be started: ") +
+           ErrorText(run.error);
+  }
   if (run.timedOut) return "did not end within " + Plural(kQuorinSeconds, "second", "seconds");
   if (run.signal != 0) return "ended by " + SignalText(run.signal);
   std::string_view line = run.output;
@@ -94,7 +97,7 @@ bool FreqRun::AnswerOne(const PlannedAnswer& planned, int64_t deadline, FreqAnsw
   if (EndedWithZero(run)) {
     error = FreqRegularFileSize(answer->path, &answer->size);
     if (error == 0) return true;
-    Log(shown + ": the answer " + answer->path + " is gone: " + ErrorText(error));
+    Log(shown + ": the answer " + answer->path + " cannot be looked at: " + ErrorText(error));
   } else {
     Log(shown + ": not answered, " + AnswerDescription(planned.magic) + " " + QuorinFailure(run));
   }

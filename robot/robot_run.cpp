@@ -246,7 +246,8 @@ bool RobotRun::RunQuorin(const std::vector<std::string>& args, size_t room, std:
   std::string command = "quorin " + args[0];
   if (run.error != 0) {
     // The companions' host gives its own error of a child: the system's code, in its words.
-    *why = "cannot start " + quorin_ + ": " + ErrorText(run.error);
+    *why = (run.started ? "cannot wait for " : "cannot start ") + quorin_ + ": " +
+           ErrorText(run.error);
     return false;
   }
   if (run.timedOut) {

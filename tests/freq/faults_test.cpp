@@ -39,6 +39,9 @@ TEST(FreqFaults, EachFailureCostsTheNamesItTouchesAndIsLogged) {
       {"fchmod:2:EPERM", {"FAQ.TXT", "HOURS.TXT"}, "FAQ.general: cannot create "},
       {"spawn:1:EAGAIN", {"GENERAL.LST", "HOURS.TXT"},
        "FAQ: not answered, quorin F could not be started: Resource temporarily unavailable"},
+      // A child that cannot be watched is ended; it costs its name, and its file goes.
+      {"waitpid:1:ECHILD", {"GENERAL.LST", "HOURS.TXT"},
+       "FAQ: not answered, quorin F could not be waited for: No child processes"},
       {"read:1:EIO@d63eb39d.req", {}, "cannot read the request list "},
       // From the second quorin on the clock reads a day later: the run's time is up.
       {"monotonicms:3:leap", {"FAQ.TXT"}, "FAQ.general: not answered, the run's 120 seconds are up"},

@@ -58,7 +58,7 @@ TEST(FreqFaultsOnWindows, EachFailureCostsTheNamesItTouchesAndIsLogged) {
        "FAQ: not answered, quorin F could not be started: "},
       // A child that cannot be watched costs its name, and its file goes.
       {"wait:1:ERROR_INVALID_HANDLE", {"GENERAL.LST", "HOURS.TXT"},
-       "FAQ: not answered, quorin F could not be started: "},
+       "FAQ: not answered, quorin F could not be waited for: "},
       {"exitcode:2:crash", {"FAQ.TXT", "HOURS.TXT"},
        "FAQ.general: not answered, quorin L -S general ended by status 0xC0000005"},
       {"flush:3:ERROR_GEN_FAILURE", {"FAQ.TXT", "GENERAL.LST"}, "FAQ.general.hours: the answer "},

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "tests/common/child_run.h"
+#include "tests/roundtrip/msg_bytes.h"
 
 namespace fs = std::filesystem;
 
@@ -93,18 +94,7 @@ Msg ReadMsg(const std::string& b) {
   m.attribute = Word(b, 186);
   std::string rest = b.substr(190);
   m.text = rest.substr(0, rest.find('\0'));
-  size_t start = 0;
-  while (start < m.text.size()) {
-    size_t end = m.text.find('\r', start);
-    if (end == std::string::npos) end = m.text.size();
-    std::string line = m.text.substr(start, end - start);
-    if (!line.empty() && line[0] == '\x01') {
-      m.kludges.push_back(line.substr(1));
-    } else {
-      m.body.push_back(line);
-    }
-    start = end + 1;
-  }
+  SplitMsgText(m.text, &m.kludges, &m.body);
   return m;
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 constexpr std::size_t kMsgHeaderSize = 190;
 constexpr std::size_t kMsgAttributeOffset = 186;
@@ -38,4 +39,21 @@ inline std::string MsgField(const std::string& file, std::size_t offset, std::si
 inline unsigned MsgWord(const std::string& file, std::size_t offset) {
   return static_cast<unsigned char>(file[offset]) |
          static_cast<unsigned>(static_cast<unsigned char>(file[offset + 1])) << 8;
+}
+
+// A message text's lines, split at CR: the kludge lines (without their ^A) and the others.
+inline void SplitMsgText(const std::string& text, std::vector<std::string>* kludges,
+                         std::vector<std::string>* body) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\r', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line[0] == '\x01') {
+      kludges->push_back(line.substr(1));
+    } else {
+      body->push_back(line);
+    }
+    start = end + 1;
+  }
 }

@@ -59,18 +59,7 @@ Msg ReadMsg(const std::string& bytes) {
   std::string text = bytes.substr(kMsgHeaderSize);
   EXPECT_EQ(text.find('\0'), text.size() - 1) << "the text ends with its one NUL";
   text = text.substr(0, text.find('\0'));
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\r', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line[0] == '\x01') {
-      m.kludges.push_back(line.substr(1));
-    } else {
-      m.body.push_back(line);
-    }
-    start = end + 1;
-  }
+  SplitMsgText(text, &m.kludges, &m.body);
   return m;
 }
 

@@ -358,6 +358,26 @@ TEST(RobotWindows, ARequestItCannotWriteIsNeverAnswered) {
   EXPECT_EQ(ReadMsg(box.Mail("5.msg")).to, "Pat Point");
 }
 
+// The same for a request another program holds open without letting others write it (an
+// editor, a tosser at work), which no user, root under Wine either, can open for writing.
+TEST(RobotWindows, ARequestHeldOpenAgainstWritingIsNeverAnswered) {
+  RobotBox box;
+  box.WriteControl();
+  box.Toss();
+  HANDLE held = CreateFileA(box.Path("MAIL\\2.msg").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  RobotRun r = box.Run();
+  CloseHandle(held);
+  EXPECT_EQ(r.exitCode, 1) << r.log;
+  EXPECT_EQ(CountLines(r.log, "2.msg: Ann User at 2:5020/1: not answered: the robot cannot write "
+                              "it, so it could never mark it Received: "),
+            1) << r.log;
+  EXPECT_EQ(box.Mail("2.msg"), Fixture("request.msg"));
+  EXPECT_EQ(box.MailNames(), With(kTossed, {"5.msg", "quorin-robot.lock"}));
+  EXPECT_EQ(ReadMsg(box.Mail("5.msg")).to, "Pat Point");
+}
+
 TEST(RobotWindows, HelpNamesTheTextManualBesideIt) {
   RobotBox box;
   RobotRun help = box.Run("--help");

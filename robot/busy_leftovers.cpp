@@ -1,4 +1,5 @@
-// The busy notes of dead robots, found beside the tosser's busy file and removed.
+// The busy notes and the busy file of dead robots, found beside the tosser's busy file and
+// removed.
 #include "robot/busy_leftovers.h"
 
 #include <climits>
@@ -6,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "companion/full_path.h"
 #include "robot/robot_host.h"
 
 namespace {
@@ -22,21 +24,43 @@ int ProcessOfNote(const std::string& name, const std::string& stem) {
   return process > 0 && process <= INT_MAX ? static_cast<int>(process) : 0;
 }
 
+// The robot's process whose note the file holds, "<decimal>\n"; 0 when it holds none.
+int ProcessInNote(const std::string& path) {
+  FileRead held = RobotReadFile(path, kMaxBusyNote);
+  if (held.error != 0 || held.notAFile || !held.complete) return 0;
+  for (int process = 0; const char c : held.bytes) {
+    if (c == '\n') return held.bytes == std::to_string(process) + "\n" ? process : 0;
+    if (c < '0' || c > '9' || process > (INT_MAX - 9) / 10) return 0;
+    process = process * 10 + (c - '0');
+  }
+  return 0;
+}
+
 }  // namespace
+
+void RemoveDeadBusyFile(const std::string& busyFile,
+                        const std::function<void(const std::string& line)>& log) {
+  int process = ProcessInNote(busyFile);
+  if (process <= 0 || process == RobotProcessId() || !RobotProcessIsGone(process)) return;
+  if (RobotRemoveFile(busyFile) != 0) return;
+  log("removed the tosser's busy file " + busyFile + " left by process " +
+      std::to_string(process) + ", which is gone");
+}
 
 void RemoveDeadBusyNotes(const std::string& busyFile,
                          const std::function<void(const std::string& line)>& log) {
-  size_t slash = busyFile.rfind('/');
-  std::string folder = slash == std::string::npos ? "./" : busyFile.substr(0, slash + 1);
-  std::string stem = slash == std::string::npos ? busyFile : busyFile.substr(slash + 1);
+  // A full path: its folder is up to the last character that ends one ("\\" too on Windows).
+  size_t end = busyFile.size();
+  while (end > 0 && !EndsFolder(busyFile[end - 1])) --end;
+  std::string folder = end == 0 ? "./" : busyFile.substr(0, end);
+  std::string stem = busyFile.substr(end);
   std::vector<std::pair<std::string, int>> notes;
   RobotListFolder(folder, [&](const char* name, bool maybeFile) {
     int process = maybeFile ? ProcessOfNote(name, stem) : 0;
     if (process != 0) notes.emplace_back(folder + name, process);
   });
   for (const auto& [path, process] : notes) {
-    FileRead held = RobotReadFile(path, kMaxBusyNote);
-    if (held.error != 0 || held.notAFile || held.bytes != std::to_string(process) + "\n") continue;
+    if (ProcessInNote(path) != process) continue;
     if (!RobotProcessIsGone(process) || RobotRemoveFile(path) != 0) continue;
     log("removed " + path + ", the note of a robot (process " + std::to_string(process) +
         ") that was killed while it took the tosser's busy file");

@@ -166,7 +166,9 @@ void RobotRun::RemoveLeftovers() {
   for (const std::string& name : temps) RobotRemoveFile(folder_ + name);
   RobotRemoveStalePrivateFolders(kPrivateStem);
   if (!settings_.tosserLock.empty()) {
-    RemoveDeadBusyNotes(settings_.tosserLock, [&](const std::string& line) { Log(line); });
+    auto log = [&](const std::string& line) { Log(line); };
+    RemoveDeadBusyNotes(settings_.tosserLock, log);
+    RemoveDeadBusyFile(settings_.tosserLock, log);
   }
 }
 

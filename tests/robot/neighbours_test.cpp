@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -120,6 +121,30 @@ TEST(RobotNeighbours, TheBusyFileIsHeldWhileNamingAndMarkingAndRemovedAfter) {
   EXPECT_FALSE(box.Exists("crashmail.prefs.busy"));
   // The crashed run's reply 3.msg, and this run's 4.msg: one duplicate for one crash.
   EXPECT_EQ(box.MailNames(), (Names{"2.msg", "3.msg", "4.msg", "quorin-robot.lock"}));
+}
+
+TEST(RobotNeighbours, ADeadRobotsBusyFileIsRemovedByARunWithNothingToAnswer) {
+  // Killed right before its mark, the robot leaves the busy file; the request is then gone
+  // (the sysop deleted it). A run with nothing to name must still remove the busy file, or the
+  // tosser waits on it until a request comes, which it would never toss.
+  RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
+  std::string busy = WithBusyFile(box, "pwrite:1:kill@.msg");
+  pid_t robot = box.Start();
+  ASSERT_EQ(RobotBox::Finish(robot).signal, SIGKILL);
+  ASSERT_TRUE(box.Exists("crashmail.prefs.busy"));
+  ASSERT_EQ(std::remove(box.Path("mail/2.msg").c_str()), 0);
+  box.SetEnv("QUORIN_COMPANION_FAULT", "");
+  RobotResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(CountLines(r.log, "removed the tosser's busy file " + busy + " left by process " +
+                                  std::to_string(robot) + ", which is gone"),
+            1)
+      << r.log;
+  EXPECT_FALSE(box.Exists("crashmail.prefs.busy"));
+  // A busy file that is no robot's note (the tosser's own, empty) stays.
+  box.Write("crashmail.prefs.busy", "");
+  EXPECT_EQ(box.Run().exitCode, 0);
+  EXPECT_TRUE(box.Exists("crashmail.prefs.busy"));
 }
 
 TEST(RobotNeighbours, ABusyTosserIsWaitedForABoundedTime) {

@@ -397,13 +397,21 @@ TEST(RobotWindows, TheTossersBusyFileOfADeadRobotIsTakenOver) {
   RobotBox box;
   box.WriteControl({"ADDRESS 2:5020/2@fidonet", "TOSSERLOCK " + box.Path("CRASHMAIL.BUSY")});
   box.Toss();
-  // Process ids on Windows are multiples of four: this one is no process's.
+  // Process ids on Windows are multiples of four: this one is no process's. Beside it the note
+  // a robot killed before it renamed the note into place leaves.
   box.WriteMail("..\\CRASHMAIL.BUSY", "4094\n");
+  box.WriteMail("..\\CRASHMAIL.BUSY.4090", "4090\n");
   RobotRun r = box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(box.MailNames(), With(kTossed, {"5.msg", "6.msg", "quorin-robot.lock"})) << r.log;
   EXPECT_EQ(GetFileAttributesA(box.Path("CRASHMAIL.BUSY").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesA(box.Path("CRASHMAIL.BUSY.4090").c_str()), INVALID_FILE_ATTRIBUTES)
+      << r.log;
   EXPECT_EQ(box.Mail("2.msg"), Marked(Fixture("request.msg")));
+  // With nothing to answer, a dead robot's busy file is removed all the same.
+  box.WriteMail("..\\CRASHMAIL.BUSY", "4094\n");
+  EXPECT_EQ(box.Run().exitCode, 0);
+  EXPECT_EQ(GetFileAttributesA(box.Path("CRASHMAIL.BUSY").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 // A second robot on the same folder waits for the first one's lock, then scans.

@@ -140,10 +140,12 @@ bool RobotRun::TakeBackMark(const WatchedReply& r) {
     return true;
   }
   uint16_t attribute = h.header.attribute;
-  // Taken back already (by a run that ended before it saved the note): the scan answers it.
-  if ((attribute & kReceived) == 0) return true;
+  // The scan answers it as a lost answer, which the loop guard does not hold back.
   std::string& said = lostReplies_[identity];
   said += (said.empty() ? "" : "; ") + lostOne;
+  // Taken back already (by a run that could not flush that, or that ended before it saved the
+  // note).
+  if ((attribute & kReceived) == 0) return true;
   int error = RobotMarkMessage(folder_ + r.request, identity, kAttributeOffset, attribute,
                                attribute & ~kReceived);
   if (error != 0) {
@@ -409,7 +411,8 @@ bool RobotRun::Decide(Message& m) {
   }
   m.requests = ReadRequestLines(m.header.subject, m.text, settings_.requestLimit);
   if (IsLoop(m)) return false;
-  if (answeredFrom_[m.origin] >= kMaxPerOrigin) {
+  // A lost answer is sent again whatever this address got in this run: it was answered once.
+  if (answeredFrom_[m.origin] >= kMaxPerOrigin && lostReplies_.count(m.file.identity) == 0) {
     Note(m.who + ": waits for the next run: " + std::to_string(kMaxPerOrigin) +
          " messages from this address were answered in this run");
     ++waiting_;

@@ -22,9 +22,10 @@ constexpr const char* kAnsweredAgain =
 
 // A box whose first run answered 2.msg with 3.msg.
 struct Answered {
-  explicit Answered(const char* robot = nullptr) : box(robot) {
+  explicit Answered(const char* robot = nullptr, const std::string& line = "S general hours")
+      : box(robot) {
     box.WriteControl();
-    box.Message(2, RequestFrom(1));
+    box.Message(2, RequestFrom(1, line));
     RobotResult first = box.Run();
     EXPECT_EQ(first.exitCode, 0) << first.log;
     EXPECT_EQ(ReadMsg(box.Mail(3)).from, "FAQ") << first.log;
@@ -177,13 +178,53 @@ TEST(RobotWrittenOver, AFailedFlushOfTheMarksTakenBackKeepsTheRepliesWatched) {
   ExpectLogged(r, "2.msg: Ann User at 2:5020/1: waits for the next run: its reply "
                   "was written over by another program");
   EXPECT_EQ(WatchedLines(a.box), 1) << r.log;
-  // The next run answers it, once.
+  // The next run answers it, once, and says why.
   r = a.box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;
-  ExpectLogged(r, "2.msg: Ann User at 2:5020/1: 1 request, reply 4.msg");
+  ExpectLogged(r, kAnsweredAgain);
   r = a.box.Run();
   ExpectLogged(r, "reply", 0);
   EXPECT_EQ(a.box.MailNames(), (Names{"2.msg", "3.msg", "4.msg", "quorin-robot.lock"}));
+}
+
+// A message with no request line got the help text, which was written over: it is sent
+// again though its address got the help text within the day, in the same run or, when the
+// marks taken back could not be flushed, in the next (the loop guard is for new messages, not
+// for an answer that was lost).
+TEST(RobotWrittenOver, ALostHelpTextIsSentAgain) {
+  for (const char* fault : {"", "syncfs:1:EIO"}) {
+    SCOPED_TRACE(fault);
+    Answered a(QUORIN_ROBOT_FAULTY_BINARY, "Hello, how does this work?");
+    RobotResult r = a.RunWrittenOver(fault);
+    if (*fault != '\0') r = a.box.Run();
+    EXPECT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_TRUE(MarkedReceived(a.box, 2)) << r.log;
+    ExpectLogged(r, "this address was sent the help text less than a day ago", 0);
+    ASSERT_TRUE(a.box.Exists("mail/4.msg")) << r.log;
+    Msg again = ReadMsg(a.box.Mail(4));
+    EXPECT_EQ(again.to, "Ann User");
+    EXPECT_NE(again.text.find("  HELP "), std::string::npos) << again.text;
+  }
+}
+
+// Nor does the limit of answers per address in one run hold it back: the next run would not
+// know it as a lost answer any more, and would take it for a new message.
+TEST(RobotWrittenOver, ALostAnswerIsSentAgainBeyondTheLimitPerAddress) {
+  RobotBox box;
+  box.WriteControl();
+  box.Message(20, RequestFrom(1, "Hello, how does this work?"));
+  ASSERT_EQ(box.Run().exitCode, 0);
+  ASSERT_EQ(ReadMsg(box.Mail(21)).to, "Ann User");
+  for (uint32_t number = 2; number < 12; ++number) box.Message(number, RequestFrom(1));
+  MsgFields tossed = RequestFrom(7);
+  tossed.to = "Sysop";
+  box.Write("mail/21.msg", MsgBytes(tossed));
+  RobotResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  ExpectLogged(r, "20.msg: Ann User at 2:5020/1: reply 21.msg was written over by another "
+                  "program; answered again: no request, sent the help, reply 32.msg");
+  EXPECT_TRUE(MarkedReceived(box, 20));
+  EXPECT_NE(ReadMsg(box.Mail(32)).text.find("  HELP "), std::string::npos);
 }
 
 TEST(RobotWrittenOver, AReplyThatCannotBeWatchedIsToldAsSuch) {

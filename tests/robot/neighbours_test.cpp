@@ -101,50 +101,39 @@ TEST(RobotNeighbours, TheBusyNoteOfARobotKilledBeforeItsLinkIsRemovedByTheNext) 
 
 TEST(RobotNeighbours, TheBusyFileIsHeldWhileNamingAndMarkingAndRemovedAfter) {
   // Killed right before its first mark: the busy file is there, with the robot's process id.
-  RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
-  std::string busy = WithBusyFile(box, "pwrite:1:kill@.msg");
-  pid_t robot = box.Start();
-  RobotResult killed = RobotBox::Finish(robot);
-  ASSERT_EQ(killed.signal, SIGKILL);
-  EXPECT_EQ(box.Read("crashmail.prefs.busy"), std::to_string(robot) + "\n");
+  // The next run removes what the dead one left (the tosser would wait on it for ever), with a
+  // request to answer or with none (the sysop deleted it: else the tosser would wait until a
+  // request came, which it could never toss), and leaves no busy file behind.
+  for (bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "the request deleted" : "the request kept");
+    RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
+    std::string busy = WithBusyFile(box, "pwrite:1:kill@.msg");
+    pid_t robot = box.Start();
+    ASSERT_EQ(RobotBox::Finish(robot).signal, SIGKILL);
+    EXPECT_EQ(box.Read("crashmail.prefs.busy"), std::to_string(robot) + "\n");
+    if (deleted) {
+      ASSERT_EQ(std::remove(box.Path("mail/2.msg").c_str()), 0);
+    }
 
-  // The next run removes what the dead one left (the tosser would wait on it for ever),
-  // answers, and leaves no busy file behind.
-  box.SetEnv("QUORIN_COMPANION_FAULT", "");
-  RobotResult r = box.Run();
-  EXPECT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(CountLines(r.log, "removed the tosser's busy file " + busy + " left by process " +
-                                  std::to_string(robot) + ", which is gone"),
-            1)
-      << r.log;
-  EXPECT_TRUE(MarkedReceived(box, 2));
-  EXPECT_FALSE(box.Exists("crashmail.prefs.busy"));
-  // The crashed run's reply 3.msg, and this run's 4.msg: one duplicate for one crash.
-  EXPECT_EQ(box.MailNames(), (Names{"2.msg", "3.msg", "4.msg", "quorin-robot.lock"}));
-}
-
-TEST(RobotNeighbours, ADeadRobotsBusyFileIsRemovedByARunWithNothingToAnswer) {
-  // Killed right before its mark, the robot leaves the busy file; the request is then gone
-  // (the sysop deleted it). A run with nothing to name must still remove the busy file, or the
-  // tosser waits on it until a request comes, which it would never toss.
-  RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
-  std::string busy = WithBusyFile(box, "pwrite:1:kill@.msg");
-  pid_t robot = box.Start();
-  ASSERT_EQ(RobotBox::Finish(robot).signal, SIGKILL);
-  ASSERT_TRUE(box.Exists("crashmail.prefs.busy"));
-  ASSERT_EQ(std::remove(box.Path("mail/2.msg").c_str()), 0);
-  box.SetEnv("QUORIN_COMPANION_FAULT", "");
-  RobotResult r = box.Run();
-  EXPECT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(CountLines(r.log, "removed the tosser's busy file " + busy + " left by process " +
-                                  std::to_string(robot) + ", which is gone"),
-            1)
-      << r.log;
-  EXPECT_FALSE(box.Exists("crashmail.prefs.busy"));
-  // A busy file that is no robot's note (the tosser's own, empty) stays.
-  box.Write("crashmail.prefs.busy", "");
-  EXPECT_EQ(box.Run().exitCode, 0);
-  EXPECT_TRUE(box.Exists("crashmail.prefs.busy"));
+    box.SetEnv("QUORIN_COMPANION_FAULT", "");
+    RobotResult r = box.Run();
+    EXPECT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_EQ(CountLines(r.log, "removed the tosser's busy file " + busy + " left by process " +
+                                    std::to_string(robot) + ", which is gone"),
+              1)
+        << r.log;
+    EXPECT_FALSE(box.Exists("crashmail.prefs.busy"));
+    if (deleted) {
+      // A busy file that is no robot's note (the tosser's own, empty) stays.
+      box.Write("crashmail.prefs.busy", "");
+      EXPECT_EQ(box.Run().exitCode, 0);
+      EXPECT_TRUE(box.Exists("crashmail.prefs.busy"));
+    } else {
+      EXPECT_TRUE(MarkedReceived(box, 2));
+      // The crashed run's reply 3.msg, and this run's 4.msg: one duplicate for one crash.
+      EXPECT_EQ(box.MailNames(), (Names{"2.msg", "3.msg", "4.msg", "quorin-robot.lock"}));
+    }
+  }
 }
 
 TEST(RobotNeighbours, ABusyTosserIsWaitedForABoundedTime) {

@@ -226,6 +226,12 @@ void ReplyWriter::Watch(Reply& reply) {
   // Before the mark: a request marked Received whose reply is not in the note could be lost.
   std::string lines;
   const PendingReply& p = reply.pending;
+  // An earlier reply of the same request, written over, is answered by this one.
+  size_t before = note_.watched.size();
+  std::erase_if(note_.watched, [&](const WatchedReply& w) {
+    return w.requestDevice == p.identity.device && w.requestInode == p.identity.inode;
+  });
+  noteChanged_ = noteChanged_ || note_.watched.size() != before;
   for (const Part& part : reply.parts) {
     WatchedReply watched;
     watched.number = part.number;
@@ -317,11 +323,11 @@ void ReplyWriter::ReportReply(const Reply& reply) {
   } else if (named) {
     ++counts_.failures;
     std::string why = reply.failure.empty() ? reply.markFailure : reply.failure;
-    Log(p.who + ": answered but not marked, answered again next run: " + why + " (written:" +
-        written + ")");
+    Log(p.who + ": " + p.lost + "answered but not marked, answered again next run: " + why +
+        " (written:" + written + ")");
   } else {
     ++counts_.failures;
-    Log(p.who + ": not answered, tried again next run: " + reply.failure);
+    Log(p.who + ": " + p.lost + "not answered, tried again next run: " + reply.failure);
   }
   if (named && p.helpTo) {
     note_.helpSent[*p.helpTo] = RobotNow().seconds;

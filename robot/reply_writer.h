@@ -34,6 +34,7 @@ struct PendingReply {
   std::string name;      // its name in the folder, "2.msg"
   std::string who;       // "2.msg: Ann User at 2:5020/1"
   std::string summary;   // "1 request, reply"
+  std::string lost;      // when it answers again: "reply 3.msg was written over ...; "
   FileIdentity identity;
   uint16_t attribute = 0;
   std::vector<std::string> parts;          // each a whole *.msg file

@@ -101,14 +101,14 @@ void RobotRun::RecheckWatchedReplies() {
     } else if (int64_t modified = RobotModifiedAt(folder_ + name);
                modified >= 0 && !WrittenOverInTheRace(r, modified)) {
       continue;  // exported, killed, and its number taken by new mail since
-    } else if (!TakeBackMark(r)) {
+    } else if (TakeBack what = TakeBackMark(r); what == TakeBack::kFailed) {
       kept.push_back(r);
-    } else {
+    } else if (what == TakeBack::kTakenBack) {
       lost.push_back(r);
     }
   }
-  if (kept.size() == note_.watched.size()) return;
-  // The marks taken back go to disk before the note forgets the replies.
+  if (lost.empty() && kept.size() == note_.watched.size()) return;
+  // The marks taken back go to disk before their requests are answered again.
   if (!lost.empty() && RobotFlushFolder(folder_) != 0) {
     // Answered now, they could be answered once more after a crash: the next run does it.
     Log("cannot flush to disk the Received marks taken back");
@@ -118,13 +118,15 @@ void RobotRun::RecheckWatchedReplies() {
       lostReplies_.erase(identity);
       heldBack_.insert(identity);
     }
-    kept.insert(kept.end(), lost.begin(), lost.end());
   }
+  // Watched until the answer again is: a run that cannot give it leaves the next one to know
+  // the request for a lost answer (which the loop guard must not hold back).
+  kept.insert(kept.end(), lost.begin(), lost.end());
   note_.watched = std::move(kept);
   writer_.NoteChanged();
 }
 
-bool RobotRun::TakeBackMark(const WatchedReply& r) {
+RobotRun::TakeBack RobotRun::TakeBackMark(const WatchedReply& r) {
   std::string lostOne = "reply " + std::to_string(r.number) + ".msg was written over by another program";
   FileRead head = RobotReadFile(folder_ + r.request, kHeaderSize);
   HeaderResult h = ParseHeader(head.bytes);
@@ -132,12 +134,12 @@ bool RobotRun::TakeBackMark(const WatchedReply& r) {
   if (head.error != 0 && head.error != ENOENT) {
     Log(r.request + ": its " + lostOne + ", and it cannot be read: " + RobotErrorText(head.error));
     failed_ = true;
-    return false;
+    return TakeBack::kFailed;
   }
   if (head.error == ENOENT || head.notAFile || !(head.identity == identity) || h.flaw != nullptr) {
     Log(r.request + ": its " + lostOne + ", and it is no longer the request that was answered: "
         "not answered again");
-    return true;
+    return TakeBack::kGone;
   }
   uint16_t attribute = h.header.attribute;
   // The scan answers it as a lost answer, which the loop guard does not hold back.
@@ -145,7 +147,7 @@ bool RobotRun::TakeBackMark(const WatchedReply& r) {
   said += (said.empty() ? "" : "; ") + lostOne;
   // Taken back already (by a run that could not flush that, or that ended before it saved the
   // note).
-  if ((attribute & kReceived) == 0) return true;
+  if ((attribute & kReceived) == 0) return TakeBack::kTakenBack;
   int error = RobotMarkMessage(folder_ + r.request, identity, kAttributeOffset, attribute,
                                attribute & ~kReceived);
   if (error != 0) {
@@ -153,9 +155,9 @@ bool RobotRun::TakeBackMark(const WatchedReply& r) {
         "is not answered again: " + RobotErrorText(error));
     failed_ = true;
     lostReplies_.erase(identity);
-    return false;
+    return TakeBack::kFailed;
   }
-  return true;
+  return TakeBack::kTakenBack;
 }
 
 void RobotRun::RemoveLeftovers() {
@@ -466,6 +468,7 @@ void RobotRun::Answer(const Message& m) {
   reply.attribute = m.header.attribute;
   reply.parts = ReplyFiles(m, body);
   const RequestList& r = m.requests;
+  reply.lost = prefix;
   reply.summary = prefix + (lost == lostReplies_.end() ? "" : "answered again: ");
   reply.summary += r.requests.empty() ? std::string("no request, sent the help")
                                      : Plural(r.requests.size(), "request", "requests");

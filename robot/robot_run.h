@@ -73,7 +73,10 @@ class RobotRun {
   bool IsLoop(const Message& m);
   void Answer(const Message& m);
   void RecheckWatchedReplies();
-  bool TakeBackMark(const WatchedReply& lost);
+  // What became of the request of a reply written over: gone (nothing to answer again), its
+  // mark taken back (answered again; watched until then), or the mark still on (tried again).
+  enum class TakeBack { kGone, kTakenBack, kFailed };
+  TakeBack TakeBackMark(const WatchedReply& lost);
   void MarkOnly(const Message& m, const std::string& why);
   void Fail(const std::string& who, const std::string& why);
   bool RepliesToRobot(const std::string& reply) const;

@@ -189,19 +189,34 @@ TEST(RobotWrittenOver, AFailedFlushOfTheMarksTakenBackKeepsTheRepliesWatched) {
 
 // A message with no request line got the help text, which was written over: it is sent
 // again though its address got the help text within the day, in the same run or, when the
-// marks taken back could not be flushed, in the next (the loop guard is for new messages, not
-// for an answer that was lost).
+// marks taken back could not be flushed or the answer again was written over too, in the next
+// (the loop guard is for new messages, not for an answer that was lost).
 TEST(RobotWrittenOver, ALostHelpTextIsSentAgain) {
-  for (const char* fault : {"", "syncfs:1:EIO"}) {
-    SCOPED_TRACE(fault);
+  const struct {
+    const char* fault;
+    bool later;         // answered by the run after the faulty one
+    const char* reply;  // the help text sent again
+    const char* firstSaid;
+  } faults[] = {
+      {"", false, "mail/4.msg", nullptr},
+      {"syncfs:1:EIO", true, "mail/4.msg", nullptr},
+      // Its answer written over each of three times it was named: the next run answers it.
+      {"link:1:clobber,link:2:clobber,link:3:clobber", true, "mail/7.msg",
+       "2.msg: Ann User at 2:5020/1: reply 3.msg was written over by another program; not "
+       "answered, tried again next run: another program wrote over the reply each of 3 times "
+       "it was named"},
+  };
+  for (const auto& fault : faults) {
+    SCOPED_TRACE(fault.fault);
     Answered a(QUORIN_ROBOT_FAULTY_BINARY, "Hello, how does this work?");
-    RobotResult r = a.RunWrittenOver(fault);
-    if (*fault != '\0') r = a.box.Run();
+    RobotResult first = a.RunWrittenOver(fault.fault);
+    if (fault.firstSaid != nullptr) ExpectLogged(first, fault.firstSaid);
+    RobotResult r = fault.later ? a.box.Run() : first;
     EXPECT_EQ(r.exitCode, 0) << r.log;
     EXPECT_TRUE(MarkedReceived(a.box, 2)) << r.log;
     ExpectLogged(r, "this address was sent the help text less than a day ago", 0);
-    ASSERT_TRUE(a.box.Exists("mail/4.msg")) << r.log;
-    Msg again = ReadMsg(a.box.Mail(4));
+    ASSERT_TRUE(a.box.Exists(fault.reply)) << r.log;
+    Msg again = ReadMsg(a.box.Read(fault.reply));
     EXPECT_EQ(again.to, "Ann User");
     EXPECT_NE(again.text.find("  HELP "), std::string::npos) << again.text;
   }

@@ -2,10 +2,17 @@
 #include "companion/child_run.h"
 
 #include <fcntl.h>
+#include <cerrno>
+#include <cstdlib>
 #include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -46,14 +53,57 @@ TEST(RunChild, GetsNoDescriptorButTheStandardOnesAndNullInput) {
   EXPECT_EQ(run.output, "closed\n/dev/null\n");
 }
 
-TEST(RunChild, IsStoppedAtTheTimeLimitAlsoAfterClosingItsOutput) {
-  for (const char* script : {"sleep 30", "exec >&-; sleep 30"}) {
+// The processes of a group that still run (a zombie has ended; who reaps it is not ours).
+int LiveMembers(pid_t group) {
+  int live = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    size_t close = text.rfind(')');
+    if (close == std::string::npos) continue;
+    char state = 0;
+    long parent = 0, processGroup = 0;
+    if (sscanf(text.c_str() + close + 1, " %c %ld %ld", &state, &parent, &processGroup) != 3) {
+      continue;
+    }
+    if (processGroup == group && state != 'Z' && state != 'X') ++live;
+  }
+  return live;
+}
+
+// Whether a process of the group led by the child (whose id the script printed first) still
+// runs some seconds after the run: a killed process takes a moment to be gone.
+bool GroupRemains(const std::string& output) {
+  pid_t group = static_cast<pid_t>(std::atol(output.c_str()));
+  if (group <= 1) return true;  // no id printed: nothing to trust
+  for (int tries = 0; tries < 100; ++tries) {
+    if (LiveMembers(group) == 0) return false;
+    usleep(100 * 1000);
+  }
+  return true;
+}
+
+TEST(RunChild, IsStoppedAtTheTimeLimitWithEveryProcessItStarted) {
+  // Each leaves a sleep of its own behind, which would hold the output's pipe for 30 seconds.
+  for (const char* script : {"echo $$; sleep 30; :", "echo $$; exec >&-; sleep 30; :",
+                             "echo $$; sleep 30 & sleep 30 & wait"}) {
     SCOPED_TRACE(script);
     ChildRun run = Shell(script, 1);
     EXPECT_TRUE(run.timedOut);
     EXPECT_EQ(run.exitCode, -1);
     EXPECT_FALSE(EndedWithZero(run));
+    EXPECT_FALSE(GroupRemains(run.output)) << run.output;
   }
+}
+
+TEST(RunChild, WhatTheChildLeftRunningEndsWithItAndNeverHoldsTheRun) {
+  // A wrapper that starts quorin in the background and exits, its grandchild holding the pipe.
+  ChildRun run = Shell("echo $$; (sleep 30; echo late) & exit 0", 20);
+  EXPECT_TRUE(EndedWithZero(run));
+  EXPECT_FALSE(GroupRemains(run.output)) << run.output;
+  EXPECT_EQ(run.output.find("late"), std::string::npos) << run.output;
 }
 
 TEST(RunChild, KeepsTheFirstBytesOfALongOutputAndStillWaitsForTheEnd) {

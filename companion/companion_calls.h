@@ -57,11 +57,15 @@ inline int Closedir(DIR* dir) { return closedir(dir); }
 inline char* Realpath(const char* path) { return realpath(path, nullptr); }
 inline int Pipe(int handles[2], int flags) { return pipe2(handles, flags); }
 inline int Spawn(pid_t* child, const char* path, const posix_spawn_file_actions_t* actions,
-                 char* const argv[], char* const envp[]) {
-  return posix_spawn(child, path, actions, nullptr, argv, envp);
+                 const posix_spawnattr_t* attributes, char* const argv[], char* const envp[]) {
+  return posix_spawn(child, path, actions, attributes, argv, envp);
 }
 inline pid_t Waitpid(pid_t child, int* status, int options) {
   return waitpid(child, status, options);
+}
+// waitid for one child: with WNOWAIT it tells of an end and leaves the child to be reaped.
+inline int Waitid(pid_t child, siginfo_t* info, int options) {
+  return waitid(P_PID, static_cast<id_t>(child), info, options);
 }
 inline int Kill(pid_t process, int signal) { return kill(process, signal); }
 inline int Poll(struct pollfd* handles, nfds_t count, int milliseconds) {

@@ -322,13 +322,17 @@ char* Realpath(const char* path) {
 int Pipe(int handles[2], int flags) { FAIL_OR(kPipe, nullptr, pipe2(handles, flags)); }
 
 int Spawn(pid_t* child, const char* path, const posix_spawn_file_actions_t* actions,
-          char* const argv[], char* const envp[]) {
+          const posix_spawnattr_t* attributes, char* const argv[], char* const envp[]) {
   if (const Fault* f = Hit(kSpawn, path); f != nullptr && f->error != 0) return f->error;
-  return posix_spawn(child, path, actions, nullptr, argv, envp);
+  return posix_spawn(child, path, actions, attributes, argv, envp);
 }
 
 pid_t Waitpid(pid_t child, int* status, int options) {
   FAIL_OR(kWaitpid, nullptr, waitpid(child, status, options));
+}
+// A fault of waiting for the child is one of waitpid: the plan names no second kind.
+int Waitid(pid_t child, siginfo_t* info, int options) {
+  FAIL_OR(kWaitpid, nullptr, waitid(P_PID, static_cast<id_t>(child), info, options));
 }
 int Kill(pid_t process, int signal) { FAIL_OR(kKill, nullptr, kill(process, signal)); }
 int Poll(struct pollfd* handles, nfds_t count, int milliseconds) {

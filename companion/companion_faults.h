@@ -50,8 +50,9 @@ int Closedir(DIR* dir);
 char* Realpath(const char* path);
 int Pipe(int handles[2], int flags);
 int Spawn(pid_t* child, const char* path, const posix_spawn_file_actions_t* actions,
-          char* const argv[], char* const envp[]);
+          const posix_spawnattr_t* attributes, char* const argv[], char* const envp[]);
 pid_t Waitpid(pid_t child, int* status, int options);
+int Waitid(pid_t child, siginfo_t* info, int options);
 int Kill(pid_t process, int signal);
 int Poll(struct pollfd* handles, nfds_t count, int milliseconds);
 int PidOpen(pid_t child);

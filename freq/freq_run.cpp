@@ -33,8 +33,9 @@ std::string QuorinFailure(const ChildRun& run) {
 
 }  // namespace
 
-FreqRun::FreqRun(const Srif& srif, const FreqSettings& settings, const std::string& quorin)
-    : srif_(srif), settings_(settings), quorin_(quorin),
+FreqRun::FreqRun(const Srif& srif, const FreqSettings& settings, const std::string& quorin,
+                 ControlFileWatch& control)
+    : srif_(srif), settings_(settings), quorin_(quorin), control_(control),
       caller_(Printable(CallerName(srif), kShownCallerLength)) {}
 
 void FreqRun::Log(const std::string& line) const {
@@ -86,6 +87,10 @@ bool FreqRun::AnswerOne(const PlannedAnswer& planned, int64_t deadline, FreqAnsw
     Log(shown + ": not answered, the run's " + std::to_string(kRunSeconds) + " seconds are up");
     return false;
   }
+  if (control_.changed()) {
+    Log(shown + ": not answered: " + control_.ChangedReason());
+    return false;
+  }
   answer->path = folder_ + kFolderEnd + answer->sentAs;
   int error = FreqCreateAnswerFile(answer->path);
   if (error != 0) {
@@ -93,8 +98,13 @@ bool FreqRun::AnswerOne(const PlannedAnswer& planned, int64_t deadline, FreqAnsw
     return false;
   }
   int seconds = left < kQuorinSeconds ? static_cast<int>(left) : kQuorinSeconds;
+  control_.BeforeQuorin();
   ChildRun run = RunChild(quorin_, QuorinWords(planned.magic, answer->path), seconds);
-  if (EndedWithZero(run)) {
+  std::string unsure = control_.AfterQuorin();
+  if (EndedWithZero(run) && !unsure.empty()) {
+    // Not listed: an answer from a file being rewritten may be a cut catalogue.
+    Log(shown + ": not answered: " + unsure);
+  } else if (EndedWithZero(run)) {
     error = FreqRegularFileSize(answer->path, &answer->size);
     if (error == 0) return true;
     Log(shown + ": the answer " + answer->path + " cannot be looked at: " + ErrorText(error));

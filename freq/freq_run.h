@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "companion/control_file_watch.h"
 #include "freq/freq_settings.h"
 #include "freq/request_plan.h"
 #include "freq/srif.h"
@@ -32,7 +33,9 @@ struct FreqAnswer {
 
 class FreqRun {
  public:
-  FreqRun(const Srif& srif, const FreqSettings& settings, const std::string& quorin);
+  // control: quorin's control file, looked at before the run checked it.
+  FreqRun(const Srif& srif, const FreqSettings& settings, const std::string& quorin,
+          ControlFileWatch& control);
 
   // Removes the private folders of earlier runs that no session uses any more: binkd deletes
   // the files it sent, not their folder.
@@ -56,6 +59,7 @@ class FreqRun {
   Srif srif_;
   FreqSettings settings_;
   std::string quorin_;
+  ControlFileWatch& control_;
   std::string caller_;
   std::string folder_;
   std::vector<FreqAnswer> answers_;

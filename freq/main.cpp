@@ -59,6 +59,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string controlFile = ControlFileOf(found.quorin);
+  // Every answer must come from the file as it is checked now.
+  ControlFileWatch watch(kFreqProgram, controlFile);
   if (!ControlFileIsSound(kFreqProgram, controlFile, CheckFor::kQuorin)) return 1;
   FreqSettings settings;
   FreqSettingsReading control = ReadFreqSettings(controlFile, settings);
@@ -68,7 +70,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  FreqRun run(srif, settings, found.quorin);
+  FreqRun run(srif, settings, found.quorin, watch);
   run.RemoveOldFolders();
   RequestPlan plan;
   if (run.ReadNames(&plan)) {

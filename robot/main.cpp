@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string controlFile = ControlFileOf(found.quorin);
+  // Every answer must come from the file as it is checked now.
+  ControlFileWatch watch(kRobotProgram, controlFile);
   if (!ControlFileIsSound(kRobotProgram, controlFile, CheckFor::kRobot)) return 1;
   RobotSettings settings;
   ControlReading control = ReadRobotSettings(controlFile, settings);
@@ -63,7 +65,7 @@ int main(int argc, char** argv) {
     Log("cannot catch SIGTERM and SIGINT, which end the run at once, with no summary: " +
         RobotErrorText(error));
   }
-  RobotRun run(settings, found.quorin, user.replyMode);
+  RobotRun run(settings, found.quorin, user.replyMode, watch);
   if (run.Open()) {
     std::vector<MessageEntry> batch;
     while (RobotStopAsked() == 0 && run.NextBatch(&batch)) {

@@ -34,6 +34,26 @@ bool IsFailureOfTheDisk(int error) {
   return error != 0 && error != EACCES && error != EPERM && error != ENOENT && error != ELOOP;
 }
 
+// Why a run of quorin gave no answer; empty when it ended by itself with 0.
+std::string QuorinFailure(const std::string& quorin, const std::string& command,
+                          const ChildRun& run) {
+  if (run.error != 0) {
+    // The companions' host gives its own error of a child: the system's code, in its words.
+    return (run.started ? "cannot wait for " : "cannot start ") + quorin + ": " +
+           ErrorText(run.error);
+  }
+  if (run.timedOut) {
+    return command + " did not end within " + Plural(kQuorinSeconds, "second", "seconds") +
+           " and was stopped";
+  }
+  if (EndedWithZero(run)) return std::string();
+  std::string why = command + " failed";
+  if (run.signal != 0) why += ", killed by signal " + std::to_string(run.signal);
+  if (run.exitCode > 0) why += " with exit code " + std::to_string(run.exitCode);
+  if (!run.output.empty()) why += ": " + FirstLine(run.output);
+  return why;
+}
+
 bool BeginsWithRe(std::string_view subject) {
   while (!subject.empty() && subject.front() == ' ') subject.remove_prefix(1);
   return subject.size() >= 3 && (subject[0] == 'R' || subject[0] == 'r') &&
@@ -42,12 +62,14 @@ bool BeginsWithRe(std::string_view subject) {
 
 }  // namespace
 
-RobotRun::RobotRun(const RobotSettings& settings, const std::string& quorin, unsigned replyMode)
+RobotRun::RobotRun(const RobotSettings& settings, const std::string& quorin, unsigned replyMode,
+                   ControlFileWatch& control)
     : settings_(settings),
       quorin_(quorin),
       folder_(settings.mailPath.empty() || !RobotEndsFolder(settings.mailPath.back())
                   ? settings.mailPath + "/"
                   : settings.mailPath),
+      control_(control),
       writer_(folder_, settings.tosserLock, replyMode, lock_, note_) {}
 
 RobotRun::~RobotRun() {
@@ -74,7 +96,6 @@ bool RobotRun::Open() {
     failed_ = true;
     return false;
   }
-  dest_ = private_ + "/answer";
   note_ = ReadRobotNote(RobotReadLockNote(lock_));
   opened_ = true;
   RecheckWatchedReplies();
@@ -242,35 +263,28 @@ void RobotRun::MarkOnly(const Message& m, const std::string& why) {
   ++skipped_;
 }
 
-bool RobotRun::RunQuorin(const std::vector<std::string>& args, size_t room, std::string* answer,
+bool RobotRun::RunQuorin(const RequestLine& request, size_t room, std::string* answer,
                          std::string* why) {
-  if (int error = RobotMakeEmptyFile(dest_); error != 0) {
+  std::string dest = private_ + "/answer" + std::to_string(++answerFiles_);
+  if (int error = RobotMakeEmptyFile(dest); error != 0) {
     *why = "cannot make quorin's answer file: " + RobotErrorText(error);
     return false;
   }
+  std::vector<std::string> args = QuorinArguments(request, dest);
+  control_.BeforeQuorin();
   ChildRun run = RunChild(quorin_, args, kQuorinSeconds);
-  std::string command = "quorin " + args[0];
-  if (run.error != 0) {
-    // The companions' host gives its own error of a child: the system's code, in its words.
-    *why = (run.started ? "cannot wait for " : "cannot start ") + quorin_ + ": " +
-           ErrorText(run.error);
-    return false;
+  std::string unsure = control_.AfterQuorin();
+  std::string failure = QuorinFailure(quorin_, "quorin " + args[0], run);
+  if (failure.empty() && !unsure.empty()) {
+    controlUnsure_ = true;
+    failure = unsure;
   }
-  if (run.timedOut) {
-    *why = command + " did not end within " + Plural(kQuorinSeconds, "second", "seconds") +
-           " and was stopped";
-    return false;
-  }
-  if (!EndedWithZero(run)) {
-    *why = command + " failed";
-    if (run.signal != 0) *why += ", killed by signal " + std::to_string(run.signal);
-    if (run.exitCode > 0) *why += " with exit code " + std::to_string(run.exitCode);
-    if (!run.output.empty()) *why += ": " + FirstLine(run.output);
-    return false;
-  }
-  FileRead read = RobotReadFile(dest_, room);
-  if (read.error != 0) {
-    *why = "cannot read quorin's answer: " + RobotErrorText(read.error);
+  FileRead read;
+  if (failure.empty()) read = RobotReadFile(dest, room);
+  if (read.error != 0) failure = "cannot read quorin's answer: " + RobotErrorText(read.error);
+  RobotRemoveFile(dest);
+  if (!failure.empty()) {
+    *why = failure;
     return false;
   }
   *answer = std::move(read.bytes);
@@ -284,7 +298,7 @@ bool RobotRun::Compose(const Message& m, std::string* text, std::string* why) {
   std::string help = HelpText(m.robotName, address, settings_.requestLimit);
   if (m.requests.requests.empty()) {
     std::string answer;
-    if (!RunQuorin(QuorinArguments(RequestLine{}, dest_), 2 * cap, &answer, why)) return false;
+    if (!RunQuorin(RequestLine{}, 2 * cap, &answer, why)) return false;
     AppendAnswer(*text, "", help + answer);
   }
   for (const RequestLine& request : m.requests.requests) {
@@ -292,7 +306,7 @@ bool RobotRun::Compose(const Message& m, std::string* text, std::string* why) {
     std::string more;
     // Twice the room: CR LF becomes CR, so the answer shrinks by up to half.
     size_t room = 2 * (cap - text->size());
-    if (!RunQuorin(QuorinArguments(request, dest_), room, &more, why)) return false;
+    if (!RunQuorin(request, room, &more, why)) return false;
     AppendAnswer(*text, request.line, (request.kind == RequestKind::kHelp ? help : "") + more);
   }
   if (m.requests.notAnswered > 0) {
@@ -457,8 +471,16 @@ void RobotRun::Answer(const Message& m) {
   std::string prefix = lost == lostReplies_.end() ? std::string() : lost->second + "; ";
   std::string body;
   std::string why;
-  if (!Compose(m, &body, &why)) {
+  controlUnsure_ = false;
+  if (control_.changed()) why = control_.ChangedReason();
+  if (why.empty() && !Compose(m, &body, &why) && !controlUnsure_) {
     return Fail(m.who, prefix + "not answered, tried again next run: " + why);
+  }
+  if (!why.empty()) {
+    // Not sent and not marked: the next run answers it from the file as it is then.
+    Note(m.who + ": " + prefix + "waits for the next run: " + why);
+    ++waiting_;
+    return;
   }
   PendingReply reply;
   reply.path = m.path;

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "companion/control_file_watch.h"
 #include "robot/mail_folder.h"
 #include "robot/reply_writer.h"
 #include "robot/request_line.h"
@@ -25,8 +26,10 @@ inline constexpr size_t kBatchSize = 32768;
 
 class RobotRun {
  public:
-  // replyMode: the mode of the replies it writes.
-  RobotRun(const RobotSettings& settings, const std::string& quorin, unsigned replyMode);
+  // replyMode: the mode of the replies it writes; control: quorin's control file, looked at
+  // before the run checked it.
+  RobotRun(const RobotSettings& settings, const std::string& quorin, unsigned replyMode,
+           ControlFileWatch& control);
   ~RobotRun();
   RobotRun(const RobotRun&) = delete;
   RobotRun& operator=(const RobotRun&) = delete;
@@ -80,8 +83,9 @@ class RobotRun {
   void MarkOnly(const Message& m, const std::string& why);
   void Fail(const std::string& who, const std::string& why);
   bool RepliesToRobot(const std::string& reply) const;
-  bool RunQuorin(const std::vector<std::string>& args, size_t room, std::string* answer,
-                 std::string* why);
+  // Runs quorin for the request into an answer file of its own (a process that outlived an
+  // earlier run never writes into this one) and takes its answer.
+  bool RunQuorin(const RequestLine& request, size_t room, std::string* answer, std::string* why);
   // The reply's text: each request's answer after its quoted line, or the help for none.
   bool Compose(const Message& m, std::string* text, std::string* why);
   std::vector<std::string> ReplyFiles(const Message& m, const std::string& body);
@@ -90,8 +94,10 @@ class RobotRun {
   const RobotSettings& settings_;
   std::string quorin_;
   std::string folder_;   // MAILPATH with its "/"
-  std::string private_;  // quorin's destination lives here
-  std::string dest_;
+  std::string private_;  // quorin's destinations live here
+  uint64_t answerFiles_ = 0;
+  ControlFileWatch& control_;
+  bool controlUnsure_ = false;  // the last answer was given from a control file not trusted
   RobotLock lock_;
   RobotNote note_;
   ReplyWriter writer_;

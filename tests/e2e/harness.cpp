@@ -1,10 +1,13 @@
 // The end-to-end test harness: sandbox folders, copies of the program, and runs of it.
 #include "tests/e2e/harness.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +23,18 @@ namespace {
 // A run that has not ended by then is reported as hung (exit code -1) and killed.
 constexpr std::chrono::seconds kRunLimit{120};
 constexpr std::chrono::seconds kBackgroundLimit{30};
+
+// A control file is written as an operator's edit of a minute ago: the companions send no
+// answer given from one written in the last seconds, which may still be being written.
+void AgeIfControlFile(const std::string& path) {
+  std::string name = fs::path(path).filename().string();
+  if (name.size() < 4) return;
+  std::string end = name.substr(name.size() - 4);
+  for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (end != ".ctl") return;
+  struct timespec times[2] = {{time(nullptr) - 60, 0}, {time(nullptr) - 60, 0}};
+  utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
 
 }  // namespace
 
@@ -50,6 +65,8 @@ void Sandbox::Write(const std::string& relative, const std::string& bytes) const
   std::ofstream out(Path(relative), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + relative);
+  out.close();
+  AgeIfControlFile(Path(relative));
 }
 
 std::string Sandbox::Read(const std::string& relative) const {

@@ -130,4 +130,7 @@ void WriteStandIn(const FreqBox& box, const std::string& name, const std::string
   fs::permissions(box.Path(name), fs::perms::owner_all);
   fs::copy_file(box.Path("quorin.Ctl"), box.Path(name + ".Ctl"),
                 fs::copy_options::overwrite_existing);
+  // An operator's edit of a minute ago: a control file written just now is not yet trusted.
+  fs::last_write_time(box.Path(name + ".Ctl"),
+                      fs::file_time_type::clock::now() - std::chrono::minutes(1));
 }

@@ -2,17 +2,19 @@
 #include "companion/child_run.h"
 
 #include <fcntl.h>
-#include <cerrno>
-#include <cstdlib>
 #include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -53,33 +55,28 @@ TEST(RunChild, GetsNoDescriptorButTheStandardOnesAndNullInput) {
   EXPECT_EQ(run.output, "closed\n/dev/null\n");
 }
 
-// The processes of a group that still run (a zombie has ended; who reaps it is not ours).
-int LiveMembers(pid_t group) {
-  int live = 0;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    std::string name = entry.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    size_t close = text.rfind(')');
-    if (close == std::string::npos) continue;
-    char state = 0;
-    long parent = 0, processGroup = 0;
-    if (sscanf(text.c_str() + close + 1, " %c %ld %ld", &state, &parent, &processGroup) != 3) {
-      continue;
-    }
-    if (processGroup == group && state != 'Z' && state != 'X') ++live;
-  }
-  return live;
+// Whether the process still runs (a zombie has ended; who reaps it is not ours).
+bool Runs(long process) {
+  std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  size_t close = text.rfind(')');
+  if (close == std::string::npos) return false;
+  char state = 0;
+  if (sscanf(text.c_str() + close + 1, " %c", &state) != 1) return false;
+  return state != 'Z' && state != 'X';
 }
 
-// Whether a process of the group led by the child (whose id the script printed first) still
-// runs some seconds after the run: a killed process takes a moment to be gone.
-bool GroupRemains(const std::string& output) {
-  pid_t group = static_cast<pid_t>(std::atol(output.c_str()));
-  if (group <= 1) return true;  // no id printed: nothing to trust
+// Whether one of the processes whose ids the script printed still runs some seconds after the
+// run: a killed process takes a moment to be gone.
+bool OneRemains(const std::string& output) {
+  std::vector<long> processes;
+  std::istringstream words(output);
+  for (long process; words >> process;) processes.push_back(process);
+  if (processes.empty()) return true;  // no id printed: nothing to trust
   for (int tries = 0; tries < 100; ++tries) {
-    if (LiveMembers(group) == 0) return false;
+    bool any = false;
+    for (long process : processes) any = any || Runs(process);
+    if (!any) return false;
     usleep(100 * 1000);
   }
   return true;
@@ -87,22 +84,22 @@ bool GroupRemains(const std::string& output) {
 
 TEST(RunChild, IsStoppedAtTheTimeLimitWithEveryProcessItStarted) {
   // Each leaves a sleep of its own behind, which would hold the output's pipe for 30 seconds.
-  for (const char* script : {"echo $$; sleep 30; :", "echo $$; exec >&-; sleep 30; :",
-                             "echo $$; sleep 30 & sleep 30 & wait"}) {
+  for (const char* script : {"sleep 30 & echo $!; wait", "sleep 30 & echo $!; exec >&-; wait",
+                             "sleep 30 & echo $!; sleep 30 & echo $!; wait"}) {
     SCOPED_TRACE(script);
     ChildRun run = Shell(script, 1);
     EXPECT_TRUE(run.timedOut);
     EXPECT_EQ(run.exitCode, -1);
     EXPECT_FALSE(EndedWithZero(run));
-    EXPECT_FALSE(GroupRemains(run.output)) << run.output;
+    EXPECT_FALSE(OneRemains(run.output)) << run.output;
   }
 }
 
 TEST(RunChild, WhatTheChildLeftRunningEndsWithItAndNeverHoldsTheRun) {
   // A wrapper that starts quorin in the background and exits, its grandchild holding the pipe.
-  ChildRun run = Shell("echo $$; (sleep 30; echo late) & exit 0", 20);
+  ChildRun run = Shell("(sleep 30; echo late) & echo $!; exit 0", 20);
   EXPECT_TRUE(EndedWithZero(run));
-  EXPECT_FALSE(GroupRemains(run.output)) << run.output;
+  EXPECT_FALSE(OneRemains(run.output)) << run.output;
   EXPECT_EQ(run.output.find("late"), std::string::npos) << run.output;
 }
 

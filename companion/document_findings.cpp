@@ -3,6 +3,7 @@
 #include "companion/document_findings.h"
 
 #include "companion/check_host.h"
+#include "companion/dos_device.h"
 #include "control/settings.h"
 #include "core/ascii.h"
 #include "core/text_file.h"
@@ -11,19 +12,6 @@ namespace {
 
 // How many documents are remembered; past that the memory is started afresh.
 constexpr size_t kRememberedDocuments = 4096;
-
-// The names that are devices on DOS and Windows, whatever extension follows.
-bool IsDosDeviceName(std::string_view part) {
-  std::string_view base = part.substr(0, part.find('.'));
-  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
-  std::string upper;
-  for (char c : base) upper += ToUpper(c);
-  for (const char* name : {"CON", "PRN", "AUX", "NUL"}) {
-    if (upper == name) return true;
-  }
-  bool numbered = upper.compare(0, 3, "COM") == 0 || upper.compare(0, 3, "LPT") == 0;
-  return upper.size() == 4 && numbered && upper[3] >= '1' && upper[3] <= '9';
-}
 
 void DosDeviceName(CheckState& state, int64_t line, const std::string& of,
                    const std::string& name) {

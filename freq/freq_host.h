@@ -44,7 +44,8 @@ int FreqRegularFileSize(const std::string& path, uint64_t* size);
 int FreqRemoveFile(const std::string& path);
 
 // Appends text to the file in one go, creating it (mode 0644) when it does not exist; a text
-// that could not be appended whole is taken away again.
+// that could not be appended whole is taken away again. Anything but a regular file (a link,
+// a FIFO, a device) is refused without waiting.
 int FreqAppendToFile(const std::string& path, const std::string& text);
 
 // Seconds on a clock that only goes forward.

@@ -159,11 +159,15 @@ int FreqRemoveFile(const std::string& path) {
 }
 
 int FreqAppendToFile(const std::string& path, const std::string& text) {
-  int handle = seam::Open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
+  // Never waits: a FIFO without a reader fails the open, one with a reader is refused below.
+  int handle = seam::Open(path.c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
                           kAnswerMode);
-  if (handle < 0) return errno;
+  if (handle < 0) return errno == ENXIO ? EINVAL : errno;
   struct stat before;
   if (seam::Fstat(handle, &before) != 0) return CloseKeepingError(handle, errno);
+  // Only a plain file is binkd's list: a FIFO or a device would take the lines elsewhere.
+  if (!S_ISREG(before.st_mode)) return CloseKeepingError(handle, EINVAL);
   int error = WriteFully(handle, text.data(), text.size());
   // A line cut short could name the folder instead of a file, which makes binkd give up the
   // whole session: what this run added goes again. binkd runs a session's processors one after

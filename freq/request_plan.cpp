@@ -62,13 +62,3 @@ RequestPlan PlanRequests(std::string_view bytes, bool complete, std::string_view
   });
   return plan;
 }
-
-std::string Printable(std::string_view text, size_t max) {
-  std::string shown;
-  for (char c : text.substr(0, max)) {
-    unsigned char u = static_cast<unsigned char>(c);
-    shown += (u < 32 || u > 126) ? '?' : c;
-  }
-  if (text.size() > max) shown += "...";
-  return shown;
-}

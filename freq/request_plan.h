@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "companion/log_line.h"  // Printable: the caller's text as a log line shows it
 #include "freq/magic_name.h"
 
 // More than a request list of thousands of names needs; the rest of a longer one is not read.
@@ -38,6 +39,3 @@ struct RequestPlan {
 RequestPlan PlanRequests(std::string_view bytes, bool complete, std::string_view stem,
                          size_t limit);
 
-// Text of the caller's that a log line can hold: control characters and bytes over 126 shown
-// as "?", at most `max` characters, "..." after a cut.
-std::string Printable(std::string_view text, size_t max);

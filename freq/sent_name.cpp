@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "companion/dos_device.h"
 #include "core/ascii.h"
 
 namespace {
@@ -11,23 +12,8 @@ constexpr const char* kCatalogueExtension = ".TXT";
 constexpr const char* kListExtension = ".LST";
 constexpr const char* kDocumentExtension = ".TXT";
 
-constexpr const char* kDosDevices[] = {"CON", "PRN", "AUX", "NUL"};
-constexpr const char* kNumberedDosDevices[] = {"COM", "LPT"};
-
 bool IsDosCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-}
-
-bool IsDosDevice(const std::string& stem) {
-  for (const char* d : kDosDevices) {
-    if (stem == d) return true;
-  }
-  for (const char* d : kNumberedDosDevices) {
-    if (stem.size() == 4 && stem.compare(0, 3, d) == 0 && stem[3] >= '1' && stem[3] <= '9') {
-      return true;
-    }
-  }
-  return false;
 }
 
 }  // namespace
@@ -38,7 +24,9 @@ std::string DosStem(std::string_view name) {
     char u = ToUpper(c);
     stem += IsDosCharacter(u) ? u : '_';
   }
-  if (IsDosDevice(stem)) stem += '_';
+  // A leading "-" reads as an option to the caller's tools (rm -S.TXT).
+  if (!stem.empty() && stem[0] == '-') stem[0] = '_';
+  if (IsDosDeviceName(stem)) stem += '_';
   return stem;
 }
 

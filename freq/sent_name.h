@@ -11,8 +11,9 @@
 inline constexpr size_t kDosStemLength = 8;
 
 // The first 8 characters of name in upper case, each one other than A-Z, 0-9, "_" and "-"
-// made "_"; a DOS device name (CON, NUL, COM1 ...) gets a "_" after it, since a DOS or Windows
-// caller could not store a file of that name.
+// made "_", and a "-" at the start made "_" (the caller's tools would take the name for an
+// option); a DOS device name (CON, NUL, COM0, LPT1 ...) gets a "_" after it, since a DOS or
+// Windows caller could not store a file of that name.
 std::string DosStem(std::string_view name);
 
 // The name an answer is sent under before any clash: stem.TXT for the catalogue,

@@ -27,7 +27,11 @@ TEST(SentNames, EightDosCharactersInUpperCaseThenTheExtension) {
       {"FAQ.nul", "NUL_.LST"},
       {"FAQ.x.Com1", "COM1_.TXT"},
       {"FAQ.x.lpt9", "LPT9_.TXT"},
-      {"FAQ.x.com0", "COM0.TXT"},
+      {"FAQ.x.com0", "COM0_.TXT"},
+      {"FAQ.x.LPT0", "LPT0_.TXT"},
+      {"FAQ.-S", "_S.LST"},
+      {"FAQ.x.--help", "_-HELP.TXT"},
+      {"FAQ.x.a-b", "A-B.TXT"},
       {"FAQ.x.console", "CONSOLE.TXT"},
   };
   for (const auto& c : cases) EXPECT_EQ(SentName(Name(c.requested), "FAQ"), c.sent) << c.requested;

@@ -39,7 +39,7 @@ TEST(FreqHostile, PathsShellWordsAndControlBytesAreNotOursAndReachNothing) {
   FreqResult r = box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;
   // Shell words are list and topic names quorin does not know, answered as such.
-  EXPECT_EQ(box.SentNames(), (Strings{"X.TXT", "GENERAL_.LST", "_TOUCH.LST", "-C.TXT"})) << r.log;
+  EXPECT_EQ(box.SentNames(), (Strings{"X.TXT", "GENERAL_.LST", "_TOUCH.LST", "_C.TXT"})) << r.log;
   EXPECT_FALSE(box.Exists("pwned"));
   EXPECT_FALSE(box.Exists("tmp/pwned"));
   for (const std::string& p : box.Listed()) {

@@ -1,6 +1,7 @@
 // The child runner on Windows: CreateProcess with exactly three handles handed on (standard
-// input NUL, standard output a pipe, standard error the companion's), the output taken while
-// the child runs, and TerminateProcess at the time limit.
+// input NUL, standard output a pipe, standard error the companion's), in a job object of its
+// own that ends with the companion, the output taken while the child runs, and the whole job
+// ended at the time limit and after the child's end.
 #include "companion/child_run.h"
 
 #include <algorithm>
@@ -92,6 +93,40 @@ int Start(const std::string& program, const std::vector<std::string>& args, HAND
   return error;
 }
 
+// A job whose processes all end when its last handle is closed: when the run ends, and also
+// when the companion itself is killed, so that no child outlives it.
+HANDLE MakeJob() {
+  HANDLE job = CreateJobObjectA(nullptr, nullptr);
+  if (job == nullptr) return nullptr;
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+    int error = LastWindowsError();
+    CloseHandle(job);
+    SetLastError(static_cast<DWORD>(error));
+    return nullptr;
+  }
+  return job;
+}
+
+// Puts the suspended child in the job before it runs a single instruction, then lets it run;
+// a child that cannot be put there is ended unrun, never left to run outside it.
+int RunInJob(HANDLE job, const PROCESS_INFORMATION& process) {
+  int error = 0;
+  if (!AssignProcessToJobObject(job, process.hProcess)) {
+    error = LastWindowsError();
+  } else if (ResumeThread(process.hThread) == static_cast<DWORD>(-1)) {
+    error = LastWindowsError();
+  }
+  if (error != 0) {
+    winseam::Terminate(process.hProcess, kTerminatedCode);
+    winseam::Wait(process.hProcess, kTerminateWaitMs);
+    CloseHandle(process.hProcess);
+  }
+  CloseHandle(process.hThread);
+  return error;
+}
+
 void Keep(const char* bytes, DWORD count, ChildRun& run) {
   size_t room = kMaxChildOutput - std::min(kMaxChildOutput, run.output.size());
   run.output.append(bytes, std::min(room, static_cast<size_t>(count)));
@@ -164,10 +199,16 @@ std::string SignalText(int signal) {
 
 ChildRun RunChild(const std::string& program, const std::vector<std::string>& args, int seconds) {
   ChildRun run;
+  HANDLE job = MakeJob();
+  if (job == nullptr) {
+    run.error = LastWindowsError();
+    return run;
+  }
   HANDLE read = nullptr;
   HANDLE write = nullptr;
   if (!winseam::MakePipe(&read, &write)) {
     run.error = LastWindowsError();
+    CloseHandle(job);
     return run;
   }
   // The limit counts from the start.
@@ -175,16 +216,20 @@ ChildRun RunChild(const std::string& program, const std::vector<std::string>& ar
   PROCESS_INFORMATION process = {};
   int error = Start(program, args, write, &process);
   CloseHandle(write);
+  if (error == 0) error = RunInJob(job, process);
   if (error != 0) {
     CloseHandle(read);
+    CloseHandle(job);
     run.error = error;
     return run;
   }
   run.started = true;
-  CloseHandle(process.hThread);
   WatchUntilEnd(process.hProcess, read, deadline, run);
-  CloseHandle(read);
   if (run.error == 0 && !run.timedOut) TakeEnd(process.hProcess, run);
+  // Whatever the child started ends with it, before its output is let go.
+  TerminateJobObject(job, kTerminatedCode);
+  CloseHandle(job);
+  CloseHandle(read);
   CloseHandle(process.hProcess);
   return run;
 }

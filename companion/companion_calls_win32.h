@@ -74,12 +74,13 @@ inline BOOL MakePipe(HANDLE* read, HANDLE* write) {
 inline BOOL PeekPipe(HANDLE pipe, DWORD* available) {
   return ::PeekNamedPipe(pipe, nullptr, 0, nullptr, available, nullptr);
 }
-// Starts the command line's program with the handles of startup's list only.
+// Starts the command line's program with the handles of startup's list only, suspended: it
+// runs once its caller has put it in a job and resumed its thread.
 inline BOOL StartProcess(char* commandLine, STARTUPINFOEXA* startup,
                           PROCESS_INFORMATION* process) {
   return CreateProcessA(nullptr, commandLine, nullptr, nullptr, TRUE,
-                        EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr, &startup->StartupInfo,
-                        process);
+                        EXTENDED_STARTUPINFO_PRESENT | CREATE_SUSPENDED, nullptr, nullptr,
+                        &startup->StartupInfo, process);
 }
 inline DWORD Wait(HANDLE handle, DWORD milliseconds) {
   return ::WaitForSingleObject(handle, milliseconds);

@@ -1,9 +1,12 @@
-// The look at the control file on POSIX systems: stat, through the companions' seam.
+// The look at the control file on POSIX systems: stat. It is called straight, not through the
+// companions' seam, so that the fault plans, which count the companions' own calls, stay as
+// they are; its failure is that of a file that is not there.
 #include "companion/control_file_watch.h"
 
-#include <cerrno>
+#include <sys/stat.h>
+#include <time.h>
 
-#include "companion/companion_calls.h"
+#include <cerrno>
 
 namespace {
 
@@ -16,7 +19,7 @@ int64_t Nanoseconds(const struct timespec& t) {
 ControlFileLook LookAtControlFile(const std::string& path) {
   ControlFileLook look;
   struct stat info;
-  if (seam::Stat(path.c_str(), &info) != 0) {
+  if (stat(path.c_str(), &info) != 0) {
     look.state.error = errno;
   } else {
     look.state.device = static_cast<uint64_t>(info.st_dev);
@@ -31,4 +34,9 @@ ControlFileLook LookAtControlFile(const std::string& path) {
   return look;
 }
 
-void PauseForControlFile(int64_t milliseconds) { seam::SleepMs(static_cast<int>(milliseconds)); }
+void PauseForControlFile(int64_t milliseconds) {
+  struct timespec pause = {static_cast<time_t>(milliseconds / 1000),
+                           static_cast<long>(milliseconds % 1000) * 1000000L};
+  while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+  }
+}

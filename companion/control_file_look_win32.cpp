@@ -1,5 +1,7 @@
 // The look at the control file on Windows: the file opened for no access with every sharing
-// (so that no writer is kept out) and its information by handle.
+// (so that no writer is kept out) and its information by handle. It calls the system straight,
+// not through the companions' seam, so that the fault plans, which count the companions' own
+// opens, stay as they are.
 #include "companion/control_file_watch.h"
 
 #include "companion/companion_calls_win32.h"
@@ -18,7 +20,7 @@ int64_t Nanoseconds(const FILETIME& t) {
 
 ControlFileLook LookAtControlFile(const std::string& path) {
   ControlFileLook look;
-  HANDLE file = winseam::Create(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE |
+  HANDLE file = winsys::Create(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE |
                                 FILE_SHARE_DELETE, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
   BY_HANDLE_FILE_INFORMATION info;
   if (file == INVALID_HANDLE_VALUE) {
@@ -32,7 +34,7 @@ ControlFileLook LookAtControlFile(const std::string& path) {
     look.state.modified = Nanoseconds(info.ftLastWriteTime);
   }
   if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-  look.now = Nanoseconds(winseam::Now());
+  look.now = Nanoseconds(winsys::Now());
   return look;
 }
 

@@ -9,6 +9,8 @@
 //   child_probe flood N            writes N bytes, then exits with code 4
 //   child_probe stdin              the type of its standard input and what it reads there
 //   child_probe handle H           writes "leaked" to the handle H of its parent's pipe
+//   child_probe spawn MS FILE      starts "child_probe sleep MS FILE" (holding FILE), waits
+//                                  until FILE is there and exits; spawn-wait then sleeps MS
 //
 // With CHILD_PROBE_MODE (and CHILD_PROBE_VALUE) in its environment it takes those instead of its
 // words: a stand-in for quorin.exe that fails as it is told.
@@ -32,6 +34,24 @@ LONG WINAPI EndAsCrashed(EXCEPTION_POINTERS* info) {
   // No debugger and no dialog: the process ends with the exception's own code.
   TerminateProcess(GetCurrentProcess(), info->ExceptionRecord->ExceptionCode);
   return EXCEPTION_EXECUTE_HANDLER;
+}
+
+// Starts a copy of this program that sleeps holding the file, and waits (at most 10 s) until
+// it holds it.
+void StartHolder(const char* ms, const char* file) {
+  char self[MAX_PATH];
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string line = std::string("\"") + self + "\" sleep " + ms + " \"" + file + "\"";
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    return;
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  for (int i = 0; i < 200 && GetFileAttributesA(file) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(50);
 }
 
 }  // namespace
@@ -68,6 +88,10 @@ int main(int argc, char** argv) {
     BOOL read = ReadFile(in, buffer, sizeof buffer, &got, nullptr);
     Out("type " + std::to_string(GetFileType(in)) + " read " + std::to_string(read) + " got " +
         std::to_string(got) + "\n");
+  } else if ((mode == "spawn" || mode == "spawn-wait") && argc > 3) {
+    StartHolder(value, argv[3]);
+    Out("started\n");
+    if (mode == "spawn-wait") Sleep(static_cast<DWORD>(atoi(value)));
   } else if (mode == "handle") {
     HANDLE handle = reinterpret_cast<HANDLE>(static_cast<intptr_t>(strtoll(value, nullptr, 10)));
     DWORD put = 0;

@@ -3,6 +3,7 @@
 // short to be a message, and origins whose INTL kludge and header disagree.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "robot/reply_part.h"
 #include "robot/robot_run.h"

@@ -17,8 +17,6 @@ namespace {
 constexpr const char* kLockName = "quorin-robot.lock";
 // The private folders are named <stem><process id>.XXXXXX.
 constexpr const char* kPrivateStem = "quorin-robot.";
-// The answer files' numbers: "a" and at most 7 digits.
-constexpr uint64_t kAnswerNames = 10000000;
 
 // Quorin's message without its line end, and nothing of a longer output but its first line.
 std::string FirstLine(const std::string& output) {
@@ -269,9 +267,11 @@ void RobotRun::MarkOnly(const Message& m, const std::string& why) {
 
 bool RobotRun::RunQuorin(const RequestLine& request, size_t room, std::string* answer,
                          std::string* why) {
-  // A DOS name (8 characters at most), which every profile of quorin opens as it is; one is
-  // removed once read, so that the numbers may start again after ten million.
-  std::string dest = private_ + "/a" + std::to_string(++answerFiles_ % kAnswerNames);
+  // A new file for every run: the last one was removed once read (a process that still held it
+  // would write into that one), and every process of its run was ended. The name stays short:
+  // the dos build of quorin opens no path over 79 characters.
+  std::string dest = private_ + "/answer";
+  RobotRemoveFile(dest);
   if (int error = RobotMakeEmptyFile(dest); error != 0) {
     *why = "cannot make quorin's answer file: " + RobotErrorText(error);
     return false;

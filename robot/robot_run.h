@@ -86,8 +86,8 @@ class RobotRun {
   void MarkOnly(const Message& m, const std::string& why);
   void Fail(const std::string& who, const std::string& why);
   bool RepliesToRobot(const std::string& reply) const;
-  // Runs quorin for the request into an answer file of its own (a process that outlived an
-  // earlier run never writes into this one) and takes its answer.
+  // Runs quorin for the request into a new answer file (one that a process of an earlier run
+  // may still hold is never this one) and takes its answer.
   bool RunQuorin(const RequestLine& request, size_t room, std::string* answer, std::string* why);
   // The reply's text: each request's answer after its quoted line, or the help for none.
   bool Compose(const Message& m, std::string* text, std::string* why);
@@ -112,7 +112,6 @@ class RobotRun {
   std::string quorin_;
   std::string folder_;   // MAILPATH with its "/"
   std::string private_;  // quorin's destinations live here
-  uint64_t answerFiles_ = 0;
   ControlFileWatch& control_;
   bool controlUnsure_ = false;  // the last answer was given from a control file not trusted
   RobotLock lock_;

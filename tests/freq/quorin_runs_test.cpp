@@ -26,9 +26,9 @@ TEST(FreqQuorinRuns, AProcessTheWrapperLeftBehindNeverWritesIntoAListedAnswer) {
   WriteStandIn(box, "wrapped",
                Wrapper(box,
                        "if [ $n = 1 ]; then\n"
-                       "  ( exec >/dev/null 2>&1; i=0\n"
+                       "  ( exec >/dev/null 2>&1 3>>\"$2\"; i=0\n"
                        "    while [ ! -e \"$box/second\" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i+1)); done\n"
-                       "    echo 'WRITTEN LATE' >> \"$2\"; : > \"$box/outlived\" ) &\n"
+                       "    echo 'WRITTEN LATE' >&3; : > \"$box/outlived\" ) &\n"
                        "fi\n"
                        "if [ $n = 2 ]; then\n"
                        "  : > \"$box/second\"; i=0\n"

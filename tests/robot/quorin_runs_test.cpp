@@ -35,13 +35,13 @@ std::string AllMail(const RobotBox& box) {
 TEST(RobotQuorinRuns, AProcessTheWrapperLeftBehindNeverWritesIntoAnotherReply) {
   RobotBox box;
   box.WriteControl();
-  // The first run leaves a process that waits for the second run, then writes into its own
-  // destination; the second waits a few seconds for it to have written.
+  // The first run leaves a process that holds its destination open, as a quorin stopped at the
+  // time limit does, waits for the second run and writes; the second waits a few seconds for it.
   WriteWrapper(box,
                "if [ $n = 1 ]; then\n"
-               "  ( exec >/dev/null 2>&1; i=0\n"
+               "  ( exec >/dev/null 2>&1 3>>\"$2\"; i=0\n"
                "    while [ ! -e \"$box/second\" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i+1)); done\n"
-               "    echo 'WRITTEN LATE' >> \"$2\"; : > \"$box/outlived\" ) &\n"
+               "    echo 'WRITTEN LATE' >&3; : > \"$box/outlived\" ) &\n"
                "fi\n"
                "if [ $n = 2 ]; then\n"
                "  : > \"$box/second\"; i=0\n"

@@ -35,7 +35,7 @@ struct EchoFields {
   std::string area;     // the tag, upper-cased
   std::string address;  // the origin address as text: "2:5020/2" or "2:5020/2.1"
   std::string msgidAddress;  // with "@domain" when ADDRESS has one
-  std::string program;  // "quorin-post 1.0.0": the PID and the tear line
+  std::string program;  // "quorin-post" and the version: the PID and the tear line
   std::string charset;  // empty: no CHRS kludge
   std::string origin;   // the origin line's text
 };

@@ -81,11 +81,11 @@ TEST(PostSubjectText, TheTopicsOrListsLineOrCatalogueWithThePartNumber) {
 }
 
 TEST(PostEchoText, AreaKludgesLinesTearAndOrigin) {
-  EchoFields f{"RULES", "2:5020/2", "2:5020/2@fidonet", "quorin-post 1.0.0", "CP437 2",
+  EchoFields f{"RULES", "2:5020/2", "2:5020/2@fidonet", "quorin-post 9.8.7", "CP437 2",
                "Harbour Light BBS"};
   EXPECT_EQ(EchoText(f, "line 1\rline 2\r", 0x6b3aac79),
-            "AREA:RULES\r\x01MSGID: 2:5020/2@fidonet 6b3aac79\r\x01PID: quorin-post 1.0.0\r"
-            "\x01" "CHRS: CP437 2\rline 1\rline 2\r--- quorin-post 1.0.0\r"
+            "AREA:RULES\r\x01MSGID: 2:5020/2@fidonet 6b3aac79\r\x01PID: quorin-post 9.8.7\r"
+            "\x01" "CHRS: CP437 2\rline 1\rline 2\r--- quorin-post 9.8.7\r"
             " * Origin: Harbour Light BBS (2:5020/2)\r");
   f.charset.clear();
   EXPECT_EQ(EchoText(f, "", 1).find("CHRS"), std::string::npos);

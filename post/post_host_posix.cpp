@@ -66,6 +66,11 @@ void EmptyFolder(const std::string& folder) {
 }  // namespace
 
 const char* const kPostInstalledPath = "/usr/bin/quorin-post";
+const int kPostNoFile = ENOENT;
+const int kPostNameTaken = EEXIST;
+const int kPostLockHeld = EWOULDBLOCK;
+const int kPostNotOwner = EPERM;
+const int kPostOpenToAll = EACCES;
 
 int PostCheckFolder(const std::string& folder) {
   std::string path = folder;
@@ -101,7 +106,7 @@ int PostTakeLock(const std::string& path, int seconds, const std::function<void(
 }
 
 void PostReleaseLock(PostLock& lock) {
-  if (lock.handle >= 0) seam::Close(lock.handle);
+  if (lock.handle >= 0) seam::Close(static_cast<int>(lock.handle));
   lock.handle = -1;
 }
 

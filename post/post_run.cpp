@@ -6,6 +6,7 @@
 #include <set>
 
 #include "companion/child_run.h"
+#include "companion/full_path.h"
 #include "companion/log_line.h"
 #include "post/command_line.h"
 #include "post/post_host.h"
@@ -56,7 +57,7 @@ void PostRun::Log(const std::string& line) const { WriteLogLine(kPostProgram, li
 
 bool PostRun::ReadState() {
   PostFileRead read = PostReadFile(folder_ + kStateFileName, kMaxStateBytes);
-  if (read.error == ENOENT) return true;
+  if (read.error == kPostNoFile) return true;
   if (read.error != 0 || !read.complete) {
     Log("cannot read the state " + folder_ + kStateFileName + ": " +
         (read.error != 0 ? ErrorText(read.error) : "it is larger than any quorin-post writes"));
@@ -88,7 +89,7 @@ bool PostRun::NamePacket(PostRecord& r, bool earlier) {
   if (!PostNameExists(temporary)) return true;  // named before the run ended
   std::string name = r.pendingPacket;
   int error = PostNameFile(temporary, folder_ + name);
-  if (error == EEXIST) {
+  if (error == kPostNameTaken) {
     name = PacketName(FreePacketNumber(folder_, static_cast<uint32_t>(PostEpochSeconds())));
     error = PostNameFile(temporary, folder_ + name);
   }
@@ -163,7 +164,7 @@ std::vector<const PostEntry*> PostRun::Due() {
 // when the answer is no posting.
 bool PostRun::Answer(const PostEntry& e, const std::string& folder, PostingAnswer* out) {
   std::string key = PostLineKey(e.line);
-  std::string dest = folder + "/answer-" + std::to_string(e.lineNumber);
+  std::string dest = folder + kFolderEnd + "answer-" + std::to_string(e.lineNumber);
   std::string why;
   PostFileRead read;
   if (int error = PostCreateAnswerFile(dest); error != 0) {
@@ -254,9 +255,9 @@ int PostRun::Post() {
   }
   if (int error = PostCheckFolder(folder_); error != 0) {
     Log("cannot post into " + folder_ + ": " +
-        (error == EPERM    ? std::string("the folder belongs to another user")
-         : error == EACCES ? std::string("every user may write the folder")
-                           : ErrorText(error)));
+        (error == kPostNotOwner    ? std::string("the folder belongs to another user")
+         : error == kPostOpenToAll ? std::string("every user may write the folder")
+                                   : ErrorText(error)));
     return 1;
   }
   PostLock lock;
@@ -264,8 +265,8 @@ int PostRun::Post() {
   if (int error = PostTakeLock(folder_ + kLockFileName, kLockSeconds, waiting, &lock);
       error != 0) {
     Log("cannot lock " + folder_ + kLockFileName + ": " +
-        (error == EWOULDBLOCK ? "another run held it for " + std::to_string(kLockSeconds) + " s"
-                              : ErrorText(error)));
+        (error == kPostLockHeld ? "another run held it for " + std::to_string(kLockSeconds) + " s"
+                                : ErrorText(error)));
     return 1;
   }
   int code = PostLocked();

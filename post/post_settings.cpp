@@ -2,6 +2,7 @@
 // keys and the robot's that it shares, by the companions' rule for their values.
 #include "post/post_settings.h"
 
+#include "companion/full_path.h"
 #include "companion/log_line.h"
 #include "companion/setting_keys.h"
 #include "control/catalogue.h"
@@ -134,7 +135,7 @@ PostSettingsReading ReadPostSettings(const std::string& controlFile, PostSetting
   }
   s.origin = OriginText(lines.origin.empty() ? firstDescription : lines.origin);
   if (s.origin.empty()) s.origin = s.writer;
-  if (!s.postPath.empty() && s.postPath.back() != '/') s.postPath += '/';
+  if (!s.postPath.empty() && !EndsFolder(s.postPath.back())) s.postPath += kFolderEnd;
   s.address = {values.Address.zone, values.Address.net, values.Address.node, values.Address.point};
   s.domain = Text(values.Domain);
   return reading;

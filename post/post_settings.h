@@ -17,7 +17,7 @@ struct PostEntry {
 };
 
 struct PostSettings {
-  std::string postPath;  // as written, ending with "/"
+  std::string postPath;  // as written, ending with its separator
   PacketAddress address;
   std::string domain;    // after the "@" of ADDRESS, empty when none
   std::string writer = "FAQ";  // the first ROBOTNAME

@@ -10,6 +10,7 @@
 
 #include "tests/common/log_lines.h"
 #include "tests/e2e/harness.h"
+#include "tests/post/packet_read.h"
 
 struct PostResult {
   int exitCode = -1;
@@ -17,23 +18,6 @@ struct PostResult {
   std::string log;     // standard error
   std::string output;  // standard output
 };
-
-// A packed message read back from a packet.
-struct PostedMessage {
-  uint16_t origNode = 0, destNode = 0, origNet = 0, destNet = 0, attribute = 0;
-  std::string date, to, from, subject, text;
-  std::string area;   // from the text's AREA line
-  std::string msgid;  // the MSGID kludge's value
-  std::string body;   // the lines after the kludges, up to the tear line
-};
-
-struct PacketRead {
-  bool whole = false;  // header, messages and the two NULs, nothing after
-  std::string header;  // its 58 bytes
-  std::vector<PostedMessage> messages;
-};
-PacketRead ReadPacket(const std::string& bytes);
-uint16_t Field16(const std::string& bytes, size_t offset);
 
 class PostBox {
  public:

@@ -15,6 +15,7 @@ struct PostCheck {
     PostLine post;
   };
   std::vector<Line> lines;
+  bool postPath = false;  // a POSTPATH line was read
   // Of the lists and topics POST lines name (all known before the catalogue begins), those a
   // request reaches: the first heading of each name, and its topics ("LIST TOPIC").
   std::unordered_set<std::string> lists;

@@ -39,7 +39,10 @@ void SettingLine(CheckState& state, const ControlLine& line) {
                  std::string(fault) + ": quorin-post does not start on this file");
     return;
   }
-  if (key == PostSettingKey::kPostPath) PostPathFolder(state, line, std::string(TrimmedRobotValue(v)));
+  if (key == PostSettingKey::kPostPath) {
+    state.post.postPath = true;
+    PostPathFolder(state, line, std::string(TrimmedRobotValue(v)));
+  }
   if (key == PostSettingKey::kPost) state.post.lines.push_back({line.number, post});
 }
 
@@ -82,6 +85,11 @@ void PostFindingsForLine(CheckState& state, const ControlLine& line,
 void PostFindingsAtEnd(CheckState& state) {
   if (state.stop != SettingsError::kNone) return;
   int64_t end = state.counts.lines;
+  if (!state.post.lines.empty() && !state.post.postPath) {
+    state.Report(end, state.RobotNeed(),
+                 "POST lines but no POSTPATH line among the settings: quorin-post does not start "
+                 "on this file; add POSTPATH with the folder its packets go to");
+  }
   Severity severity = state.purpose == CheckFor::kRobot ? Severity::kError : Severity::kWarning;
   for (const PostCheck::Line& l : state.post.lines) {
     const PostWhat& what = l.post.what;

@@ -54,6 +54,9 @@ TEST(PostFindings, RefusedValuesItsFolderAndPostLinesNoRequestReaches) {
        "\"A\", which no request reaches: quorin answers \"Topic 'TWO' not found!\" and "
        "quorin-post posts nothing for this line",
        "quorin.Ctl:9: error: the POST line of line 3 names the topic \"TWO\""},
+      {"no folder for the packets", {"POST rules 1 F"},
+       "quorin.Ctl:8: note: POST lines but no POSTPATH line among the settings",
+       "quorin.Ctl:8: error: POST lines but no POSTPATH line among the settings"},
       // The second [A] is never found: quorin stops at the first.
       {"topic of a later list of that name", {"POSTPATH {D}/out/", "POST rules 1 S a three"},
        "quorin.Ctl:9: warning: the POST line of line 3 names the topic \"THREE\"",

@@ -94,14 +94,16 @@ void PostFindingsAtEnd(CheckState& state) {
   for (const PostCheck::Line& l : state.post.lines) {
     const PostWhat& what = l.post.what;
     if (what.command == 'F') continue;
+    std::string line = "the POST line of " + LineName(l.number);
     if (state.post.lists.count(what.list) == 0) {
       state.Report(end, severity,
-                   "the POST line of " + LineName(l.number) + " names the list " + Quote(what.list) + ", which no request reaches: "
-                   "quorin answers \"FAQ List [" + what.list + "] not found\" and quorin-post "
-                   "posts nothing for this line");
-    } else if (what.command == 'S' && state.post.topics.count(what.list + " " + what.topic) == 0) {
+                   line + " names the list " + Quote(what.list) +
+                       ", which no request reaches: quorin answers \"FAQ List [" + what.list +
+                       "] not found\" and quorin-post posts nothing for this line");
+    } else if (what.command == 'S' &&
+               state.post.topics.count(what.list + " " + what.topic) == 0) {
       state.Report(end, severity,
-                   "the POST line of " + LineName(l.number) + " names the topic " + Quote(what.topic) + " of the list " +
+                   line + " names the topic " + Quote(what.topic) + " of the list " +
                        Quote(what.list) + ", which no request reaches: quorin answers \"Topic '" +
                        what.topic + "' not found!\" and quorin-post posts nothing for this line");
     }

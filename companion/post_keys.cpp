@@ -125,7 +125,8 @@ const char* ReadPostLine(std::string_view value, PostLine* line) {
   std::vector<std::string_view> w = Words(value);
   if (w.size() < 3) return "POST needs an area, a day and what to post (F, L list or S list topic)";
   if (!IsAreaTag(w[0])) {
-    return "POST's area tag must be one word of 1 to 35 letters, digits, \".\", \"_\", \"-\" or \"!\"";
+    return "POST's area tag must be one word of 1 to 35 letters, digits, \".\", \"_\", \"-\" "
+           "or \"!\"";
   }
   PostLine read;
   read.area = UpperWord(w[0]);

@@ -38,7 +38,9 @@ PostCommandLine ParsePostCommandLine(const std::vector<std::string>& args) {
       cl.error = "unknown argument '" + arg + "'";
     }
   }
-  if (cl.error.empty() && cl.plan && cl.now) cl.error = "--plan posts nothing, so it cannot go with --now";
+  if (cl.error.empty() && cl.plan && cl.now) {
+    cl.error = "--plan posts nothing, so it cannot go with --now";
+  }
   cl.help = options.help;
   cl.version = options.version;
   cl.quorin = options.quorin;

@@ -310,10 +310,14 @@ int PostRun::Plan() {
     const PostRecord* r = FindRecord(state_, key);
     PostDate last = r != nullptr ? r->posted : PostDate{};
     PostDate next = NextDue(e.line.when, last, today_);
-    text += e.line.area + " " + PostWhenText(e.line.when) + " " + key.substr(e.line.area.size() + 1);
+    std::string what = key.substr(e.line.area.size() + 1);
+    text += e.line.area + " " + PostWhenText(e.line.when) + " " + what;
     text += last.none() ? ": never posted" : ": last posted " + DateText(last) + " in " + r->packet;
-    if (r != nullptr && r->pending) text += ", written into " + r->pendingPacket + " (not named yet)";
-    text += ", due " + (DayNumber(next) == DayNumber(today_) ? std::string("today") : DateText(next)) + "\n";
+    if (r != nullptr && r->pending) {
+      text += ", written into " + r->pendingPacket + " (not named yet)";
+    }
+    bool today = DayNumber(next) == DayNumber(today_);
+    text += ", due " + (today ? std::string("today") : DateText(next)) + "\n";
   }
   if (settings_.posts.empty()) text = "no POST lines\n";
   return WriteOutput(text) == 0 ? 0 : 1;

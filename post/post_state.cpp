@@ -53,7 +53,9 @@ void ReadLine(PostState& state, std::string_view line) {
   PostDate date;
   if (f.size() == 2 && f[0] == "serial" && IsHex(f[1])) {
     uint32_t serial = 0;
-    for (char c : f[1]) serial = serial * 16 + static_cast<uint32_t>(c <= '9' ? c - '0' : c - 'a' + 10);
+    for (char c : f[1]) {
+      serial = serial * 16 + static_cast<uint32_t>(c <= '9' ? c - '0' : c - 'a' + 10);
+    }
     state.serial = serial;
   } else if (f.size() == 4 && f[0] == "posted" && ReadDate(f[1], &date) &&
              IsPacketName(f[2]) && IsKey(f[3])) {

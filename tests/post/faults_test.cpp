@@ -96,8 +96,8 @@ TEST(PostFaults, KilledAtAnyCallTheNextRunLeavesEachPostingExactlyOnce) {
   EXPECT_EQ(sweep.duplicates, 0);
   EXPECT_EQ(sweep.lost, 0);
   RecordProperty("kills", sweep.runs);
-  printf("post kills: %d runs killed, %zu postings each, duplicates %d, lost %d\n", sweep.runs,
-         kMessagesPerRun, sweep.duplicates, sweep.lost);
+  printf("post kills: %d runs killed, 2 postings (%zu messages) each, duplicates %d, lost %d\n",
+         sweep.runs, kMessagesPerRun, sweep.duplicates, sweep.lost);
 }
 
 TEST(PostFaults, AFailedWriteFlushOrNameNeverPostsTwiceNorLosesAPosting) {

@@ -6,7 +6,8 @@
 //     what: an error name (EIO, ENOSPC, EPERM, EXDEV, ...), "short" (a write that takes half its
 //           bytes), "eof" (a read that finds the data ended), "kill" (the process dies by
 //           SIGKILL instead of making the call), "leap" (from this call on, both clocks read a
-//           day and an hour later), "clobber" (after the call, every byte of the file at its
+//           day and an hour later), "ahead<N>" (from this call on, both clocks read N seconds
+//           later), "clobber" (after the call, every byte of the file at its
 //           path becomes X, as when another program writes that file in place) or "arrive"
 //           (before the call, a small file appears at its path) or "term" (the process gets
 //           SIGTERM before the call)

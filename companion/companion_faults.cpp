@@ -64,6 +64,7 @@ struct Plan {
   const char* log = nullptr;
   std::string paths[kHandles];
   int64_t ahead = 0;  // seconds both clocks read later: a "leap" or an "ahead<N>" fault
+  bool untyped = false;  // listings give no file type, as some file systems' do
 };
 
 Plan g_plan;
@@ -94,7 +95,8 @@ void ReadFault(const std::string& text, Fault& f) {
   bool ahead = what.rfind("ahead", 0) == 0 && what.size() > 5 &&
                what.find_first_not_of("0123456789", 5) == std::string::npos;
   bool known = f.error != 0 || what == "short" || what == "eof" || what == "kill" || ahead ||
-               what == "leap" || what == "clobber" || what == "arrive" || what == "term";
+               what == "leap" || what == "clobber" || what == "arrive" || what == "term" ||
+               what == "untyped";
   if (f.kind < 0 || f.target < 1 || !known) BadPlan(text.c_str());
 }
 
@@ -172,6 +174,7 @@ const Fault* Hit(int kind, const char* path) {
   if (hit->what == "kill") raise(SIGKILL);
   if (hit->what == "term") raise(SIGTERM);
   if (hit->what == "leap") g_plan.ahead = kLeapSeconds;
+  if (hit->what == "untyped") g_plan.untyped = true;
   if (hit->what.rfind("ahead", 0) == 0) g_plan.ahead = strtol(hit->what.c_str() + 5, nullptr, 10);
   if (hit->what == "arrive" && path != nullptr) Arrive(path);
   return hit;
@@ -309,7 +312,9 @@ struct dirent* Readdir(DIR* dir) {
     errno = f->error;
     return nullptr;
   }
-  return readdir(dir);
+  struct dirent* entry = readdir(dir);
+  if (entry != nullptr && g_plan.untyped) entry->d_type = DT_UNKNOWN;
+  return entry;
 }
 
 int Closedir(DIR* dir) { return closedir(dir); }

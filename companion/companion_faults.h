@@ -10,7 +10,8 @@
 //           later), "clobber" (after the call, every byte of the file at its
 //           path becomes X, as when another program writes that file in place) or "arrive"
 //           (before the call, a small file appears at its path) or "term" (the process gets
-//           SIGTERM before the call)
+//           SIGTERM before the call) or "untyped" (from this call on, a folder's listing gives
+//           no file type, as on file systems without one)
 //     @<path part>: count only the calls on a path that holds this text
 //   QUORIN_COMPANION_FAULT_LOG=<file>   each injected fault appends "<kind> <N> <what> <path>"
 #pragma once

@@ -65,8 +65,7 @@ class WinBackground {
 
 // Starts the command line in the folder with the given standard handles (HANDLEs; standard
 // error is the harness's own when errors is null) and returns the process's handle. A start
-// that fails throws, saying the system's error; one that Wine itself lost in starting its new
-// process is tried again, said on standard error.
+// that fails throws, saying the command line, the folder and the system's error.
 void* StartProgram(const std::string& commandLine, const std::string& folder, void* input,
                    void* output, void* errors = nullptr);
 

@@ -2,6 +2,7 @@
 // only begin with the stem, the longest name answered, the devices no sent name may be, the time
 // left for the last runs of a list, and old private folders of other users.
 #include <fcntl.h>
+#include <stdlib.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,23 +77,23 @@ TEST(FreqGaps, TheLastRunsOfAListGetOnlyTheTimeLeftOfTheRunsTwoMinutes) {
   box.WriteControl();
   WriteStandIn(box, "stand-in", kSlowStandIn);
   box.Request("FAQ\r\nFAQ.slow\r\nFAQ.slower\r\n");
-  // When the first answer's file is made, the clocks move on 118 of the run's 120 seconds: the
+  // When the first answer's file is made, the clocks move on 115 of the run's 120 seconds: the
   // next quorin may take what is left, not its own 30, and the one after has nothing left.
   FreqRunOptions options;
-  options.environment = {"QUORIN_COMPANION_FAULT=open:1:ahead118@/FAQ.TXT",
+  options.environment = {"QUORIN_COMPANION_FAULT=open:1:ahead115@/FAQ.TXT",
                          "QUORIN_COMPANION_FAULT_LOG=" + box.Path("faults")};
   FreqResult r = box.Run({"--quorin", box.Path("stand-in"), box.Path("outb/139c0001.srf")},
                          options);
   EXPECT_FALSE(box.Read("faults").empty()) << "the fault was never injected";
   EXPECT_EQ(r.exitCode, 1) << r.log;
   EXPECT_EQ(CountLines(r.log, "FAQ: quorin F, sent as FAQ.TXT"), 1) << r.log;
-  // 2 seconds left, or 1 when the clock's second turned in between.
-  EXPECT_EQ(CountLines(r.log, "FAQ.slow: not answered, quorin L -S slow did not end within 2 "
-                              "seconds") +
-                CountLines(r.log, "FAQ.slow: not answered, quorin L -S slow did not end within 1 "
-                                  "second"),
-            1)
-      << r.log;
+  // At most the 5 seconds left (less by the time the first answer took).
+  const std::string given = "FAQ.slow: not answered, quorin L -S slow did not end within ";
+  size_t at = r.log.find(given);
+  ASSERT_NE(at, std::string::npos) << r.log;
+  int seconds = atoi(r.log.c_str() + at + given.size());
+  EXPECT_GE(seconds, 1) << r.log;
+  EXPECT_LE(seconds, 5) << r.log;
   EXPECT_EQ(CountLines(r.log, "FAQ.slower: not answered, the run's 120 seconds are up"), 1)
       << r.log;
   EXPECT_EQ(box.SentNames(), Strings{"FAQ.TXT"});

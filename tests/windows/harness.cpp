@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr DWORD kRunLimit = 60000;  // ms; a run is small, Wine's first start is not
+constexpr int kStartAttempts = 3;
 
 std::atomic<int> g_sandboxes{0};
 
@@ -82,12 +84,22 @@ void* StartProgram(const std::string& commandLine, const std::string& folder, vo
   startup.hStdError =
       errors != nullptr ? static_cast<HANDLE>(errors) : GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION info;
-  std::string line = commandLine;  // CreateProcessA may write into its command line
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
-                      &startup, &info)) {
+  for (int attempt = 1;; ++attempt) {
+    std::string line = commandLine;  // CreateProcessA may write into its command line
+    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
+                       &startup, &info)) {
+      break;
+    }
     DWORD error = GetLastError();
-    throw std::runtime_error("cannot start " + commandLine + " in " + folder + ": " +
-                             ErrorWords(error));
+    std::string why = "cannot start " + commandLine + " in " + folder + ": " + ErrorWords(error);
+    // Wine's own failure: the new process ended while Wine was still making it, before any of
+    // the program ran (seen on busy machines, and the same start then works).
+    if (error != ERROR_INTERNAL_ERROR || attempt == kStartAttempts) {
+      throw std::runtime_error(why);
+    }
+    fprintf(stderr, "harness: %s; Wine lost the new process in its start, started again\n",
+            why.c_str());
+    Sleep(100);
   }
   CloseHandle(info.hThread);
   return info.hProcess;

@@ -40,9 +40,11 @@ TEST(FreqGaps, ANameOfTheLongestLengthIsAnsweredAndOneLongerIsNot) {
   FreqResult r = box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;
   ASSERT_EQ(box.SentNames(), Strings{"HHHHHHHH.TXT"}) << r.log;
-  // quorin's own answer: the topic is not there, and the caller learns so.
-  EXPECT_EQ(box.Read(box.Listed()[0].substr(box.folder().size() + 1)),
-            box.QuorinAnswer({"S", "-S", "general", "-C", longest.substr(head.size())}));
+  // quorin's own answer: the topic is not there, and the caller learns so (the dos profile's
+  // quorin cuts its command tail, so how much of the topic it names depends on the folder).
+  std::string sent = box.Read(box.Listed()[0].substr(box.folder().size() + 1));
+  EXPECT_EQ(sent.rfind("Topic 'HHHHHHHH", 0), 0u) << sent;
+  EXPECT_NE(sent.find("' not found!\r\n"), std::string::npos) << sent;
   EXPECT_EQ(CountLines(r.log, over.substr(0, 128) + "...: not a name of quorin's"), 1) << r.log;
 }
 

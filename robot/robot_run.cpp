@@ -63,8 +63,14 @@ void RobotRun::Note(const std::string& line) { writer_.Note(line); }
 bool RobotRun::Open() {
   std::string lockFile = folder_ + kLockName;
   if (int error = RobotTakeLock(lockFile, &lock_); error != 0) {
-    Log("cannot lock the netmail folder " + folder_ + " by its lock file " + lockFile + ": " +
-        RobotErrorText(error));
+    // The wait has told how it ended; a stop ends the run with its summary.
+    if (error == EINTR) stoppedWaiting_ = true;
+    std::string why = error == ETIMEDOUT ? "another process held it too long"
+                      : error == EINTR   ? "the run was stopped while it waited"
+                      : error == EPERM   ? "it belongs to another user; remove it (the next run "
+                                           "makes a new one, readable by its owner only)"
+                                         : RobotErrorText(error);
+    Log("cannot lock the netmail folder " + folder_ + " by its lock file " + lockFile + ": " + why);
     failed_ = true;
     return false;
   }
@@ -485,6 +491,11 @@ void RobotRun::Answer(const Message& m) {
 void RobotRun::Handle(const MessageEntry& entry) {
   Message m;
   if (!Read(entry, m) || !Decide(m)) return;
+  if (writer_.GaveUpOnTheBusyFile()) {
+    ++waiting_;  // told once, at the end
+    ++waitingForTheTosser_;
+    return;
+  }
   Answer(m);
   if (writer_.Due()) writer_.Close();
 }
@@ -498,7 +509,12 @@ void RobotRun::Close() {
   if (opened_ && writer_.SaveNote() != 0) failed_ = true;
   const WriterCounts& c = writer_.counts();
   if (c.failures > 0) failed_ = true;
-  if (opened_) {
+  if (waitingForTheTosser_ > 0) {
+    Log(Plural(waitingForTheTosser_, "more request waits", "more requests wait") +
+        " for the next run: this run's wait for the tosser's busy file " + settings_.tosserLock +
+        " ran out");
+  }
+  if (opened_ || stoppedWaiting_) {
     Log(folder_ + ": " + Plural(scanned_, "message", "messages") + " scanned, " +
         std::to_string(c.answered) + " answered with " + Plural(c.replies, "reply", "replies") +
         ", " + std::to_string(skipped_) + " skipped, " + std::to_string(waiting_) +

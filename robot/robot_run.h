@@ -96,6 +96,7 @@ class RobotRun {
   RobotNote note_;
   ReplyWriter writer_;
   bool opened_ = false;
+  bool stoppedWaiting_ = false;  // a stop signal ended the wait for the lock
   bool failed_ = false;
   bool marked_ = false;  // a mark of a message not answered waits for the flush at the end
   bool firstPass_ = true;
@@ -115,4 +116,5 @@ class RobotRun {
   std::map<std::string, std::string> flawOf_;
   std::map<std::string, int> flawError_;
   long scanned_ = 0, skipped_ = 0, waiting_ = 0, failures_ = 0;
+  long waitingForTheTosser_ = 0;  // not answered once the busy file's wait ran out
 };

@@ -584,14 +584,18 @@ FolderOwner RobotFolderOwner(const std::string& folder) {
   bool root = seam::Geteuid() == 0;
   std::string path = folder;
   while (path.size() > 1 && path.back() == '/') path.pop_back();
+  // Not O_DIRECTORY: with it a link is "not a folder" (ENOTDIR), not the link it is (ELOOP).
   int handle =
-      seam::Open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (root ? O_NOFOLLOW : 0));
+      seam::Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (root ? O_NOFOLLOW : 0));
   struct stat info;
-  if (handle < 0 || seam::Fstat(handle, &info) != 0) {
+  if (handle < 0) {
     owner.error = errno;
-    if (handle >= 0) seam::Close(handle);
-    return owner;
+  } else if (seam::Fstat(handle, &info) != 0) {
+    owner.error = CloseKeepingError(handle, errno);
+  } else if (!S_ISDIR(info.st_mode)) {
+    owner.error = CloseKeepingError(handle, ENOTDIR);
   }
+  if (owner.error != 0) return owner;
   owner.user = info.st_uid;
   owner.group = info.st_gid;
   owner.mode = info.st_mode & 07777;

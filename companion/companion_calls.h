@@ -41,6 +41,11 @@ inline int Stat(const char* path, struct stat* info) { return stat(path, info); 
 inline int Fchmod(int handle, mode_t mode) { return fchmod(handle, mode); }
 inline int Fsync(int handle) { return fsync(handle); }
 inline int Fdatasync(int handle) { return fdatasync(handle); }
+// Starts writing a file's data to disk without waiting, so that the fsyncs after it find the
+// data of many files on its way at once.
+inline int StartWriteback(int handle) {
+  return sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
 inline int Ftruncate(int handle, off_t size) { return ftruncate(handle, size); }
 inline int Flock(int handle, int operation) { return flock(handle, operation); }
 inline int Link(const char* from, const char* to) { return link(from, to); }

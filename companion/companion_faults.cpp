@@ -281,6 +281,8 @@ int Stat(const char* path, struct stat* info) { FAIL_OR(kStat, path, stat(path, 
 int Fchmod(int handle, mode_t mode) { FAIL_OR(kFchmod, PathOf(handle), fchmod(handle, mode)); }
 int Fsync(int handle) { FAIL_OR(kFsync, PathOf(handle), fsync(handle)); }
 int Fdatasync(int handle) { FAIL_OR(kFdatasync, PathOf(handle), fdatasync(handle)); }
+// Only a hint: the fsync after it reports what went wrong.
+int StartWriteback(int handle) { return sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE); }
 int Ftruncate(int handle, off_t size) {
   FAIL_OR(kFtruncate, PathOf(handle), ftruncate(handle, size));
 }

@@ -40,6 +40,7 @@ int Stat(const char* path, struct stat* info);
 int Fchmod(int handle, mode_t mode);
 int Fsync(int handle);
 int Fdatasync(int handle);
+int StartWriteback(int handle);
 int Ftruncate(int handle, off_t size);
 int Flock(int handle, int operation);
 int Link(const char* from, const char* to);

@@ -47,6 +47,7 @@ struct Unflushed {
 std::vector<Unflushed> g_unflushed;
 int g_unflushedNote = -1;  // the lock file, when lines were added to its note
 int g_flushError = 0;      // the first error of a flush done early
+bool g_named = false;      // a reply was named since the last flush: the folder is flushed too
 
 // A path as a folder's descriptor and a name: a name in MAILPATH through the held folder,
 // any other path as it is.
@@ -89,6 +90,7 @@ int OpenForListing(const std::string& folder) {
 int CloseKeepingError(int handle, int error);
 
 void FlushFiles() {
+  for (const Unflushed& file : g_unflushed) seam::StartWriteback(file.handle);
   for (const Unflushed& file : g_unflushed) {
     int done = file.dataOnly ? seam::Fdatasync(file.handle) : seam::Fsync(file.handle);
     int error = CloseKeepingError(file.handle, done != 0 ? errno : 0);
@@ -423,6 +425,7 @@ int RobotNameMessage(const std::string& folder, const std::string& tempName, uin
     error = NameOnce(at.folder, temp.c_str(), name.c_str(), way);
     if (error == 0) {
       *number = n;
+      g_named = true;
       break;
     }
     if (error != EEXIST) break;
@@ -450,13 +453,16 @@ bool RobotFileHolds(const std::string& path, const FileIdentity& identity,
 }
 
 int RobotFlushFolder(const std::string& folder) {
-  // The files written and marked since the last flush, the note's lines, then the names.
-  FlushFiles();
+  // The note's lines (the replies a mark needs watched), the files written and marked since
+  // the last flush, then the names.
   if (g_unflushedNote >= 0 && seam::Fsync(g_unflushedNote) != 0 && g_flushError == 0) {
     g_flushError = errno;
   }
   g_unflushedNote = -1;
+  FlushFiles();
   int error = std::exchange(g_flushError, 0);
+  // Only names need the folder's flush (a temporary name a crash leaves is removed next run).
+  if (!std::exchange(g_named, false)) return error;
   bool held = IsTheHeldFolder(folder);
   int handle = held ? g_mail.handle : seam::Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (handle < 0) return error != 0 ? error : errno;

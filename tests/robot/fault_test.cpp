@@ -81,13 +81,10 @@ TEST(RobotFaults, AReplyThatCannotBeWrittenOrFlushedIsNeitherNamedNorMarked) {
       {"fsync:1:EIO@quorin-robot.lock", 1,
        (notAnswered + "cannot save the MSGID serial in the lock file: Input/output error"),
        kNothingWritten, false},
-      // The flush before naming: a reply named before its bytes are on disk may be lost. The
-      // folder's flushes in mail: the lock file's note (1), the reply (2), the folder (3).
+      // The flush before naming: a reply named before its bytes are on disk may be lost.
       {"fsync:1:EIO@mail/qr0", 1,
        (notAnswered + "cannot flush the reply to disk: Input/output error"), kNothingWritten,
        false},
-      {"fsync:3:EIO@mail", 1, (notAnswered + "cannot flush the reply to disk: Input/output error"),
-       kNothingWritten, false},
       {"link:1:EIO", 1, (notAnswered + "cannot name the reply: Input/output error"),
        kNothingWritten, false},
   };
@@ -99,7 +96,8 @@ TEST(RobotFaults, AReplyNamedButNotMarkedIsLoggedAsWhatItIs) {
   const Outcome cases[] = {
       // The flush between naming and marking: a mark on disk before the reply's name would
       // lose the request in a crash.
-      {"fsync:4:EIO@mail", 1,
+      // The flushes in mail: the lock file's note (1), the reply (2), the folder's names (3).
+      {"fsync:3:EIO@mail", 1,
        (notMarked + "cannot flush the reply's name to disk: Input/output error (written: 3.msg)")
            ,
        kReplyWritten, false},

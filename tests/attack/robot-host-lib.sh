@@ -69,7 +69,8 @@ attack_start() {
     exit 77
   fi
   examples=$(cd "$here/../../examples" && pwd)
-  root=$(mktemp -d "${TMPDIR:-/tmp}/quorin-$ATTACK_NAME.XXXXXX") || exit 1
+  # Short: the dos profile cuts paths to documents at 79 characters.
+  root=$(mktemp -d "${TMPDIR:-/tmp}/qa.XXXXXX") || exit 1
   trap attack_cleanup EXIT
   chmod 0755 "$root"
   tmp="$root/tmp"

@@ -103,6 +103,12 @@ TEST(RobotHeldFolder, RootWorksInRootsFolderOnlyWhereNoOtherUserCanChangeItsPath
       {"a folder only root writes", [](const RobotBox&) {}, nullptr},
       {"a sticky folder on its path",
        [](const RobotBox& box) { chmod(box.folder().c_str(), 01777); }, nullptr},
+      {"a link of root's on its path",
+       [](const RobotBox& box) {
+         std::filesystem::create_directory_symlink(box.folder(), box.Path("here"));
+         SetMailPath(box, "here/mail/");
+       },
+       nullptr},
       {"a folder on its path others may write",
        [](const RobotBox& box) { chmod(box.folder().c_str(), 0777); },
        " can be written by another user than root"},

@@ -45,6 +45,7 @@ int Ftruncate(int handle, off_t size);
 int Flock(int handle, int operation);
 int Link(const char* from, const char* to);
 int RenameNoReplace(const char* from, const char* to);
+int Rename(const char* from, const char* to);
 int Unlink(const char* path);
 int OpenAt(int folder, const char* name, int flags, mode_t mode = 0);
 int LinkAt(int folder, const char* from, const char* to);

@@ -68,7 +68,8 @@ void ReadAllSettings(CheckState& state, Walker& walker) {
 
 }  // namespace
 
-CheckSummary CheckControlFile(const std::string& path, CheckFor purpose, FindingSink& sink) {
+CheckSummary CheckControlFile(const std::string& path, CheckFor purpose, FindingSink& sink,
+                              CheckReach reach) {
   CheckSummary summary;
   if (path.empty() || path.size() > kShortTextMax) {
     summary.outcome = CheckOutcome::kCannotOpen;
@@ -85,9 +86,12 @@ CheckSummary CheckControlFile(const std::string& path, CheckFor purpose, Finding
   state.purpose = purpose;
   Walker walker(state);
   ReadAllSettings(state, walker);
-  while (!AtEnd(g_control)) NextListHeadingFrom(g_control, &walker);
+  bool whole = reach == CheckReach::kWholeFile;
+  while (whole && !AtEnd(g_control)) NextListHeadingFrom(g_control, &walker);
   if (TakePendingFailure() != 0) {
     summary.outcome = CheckOutcome::kLostRead;
+  } else if (!whole) {
+    SettingsFindingsAtEnd(state);
   } else {
     SettingsFindingsAtEnd(state);
     CatalogueFindingsAtEnd(state);

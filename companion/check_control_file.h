@@ -24,8 +24,15 @@ struct CheckSummary {
   CheckCounts counts;
 };
 
-CheckSummary CheckControlFile(const std::string& path, CheckFor purpose, FindingSink& sink);
-// The same, keeping the findings. The robot starts only when this finds no error with kRobot.
+// How much of the file is checked: all of it (quorin-check), or what a companion's start needs,
+// the settings as quorin reads them, where every fault that stops quorin or a companion lies.
+// The catalogue and its documents cost in proportion to their size and stop no run: a document
+// that is not there is answered as quorin answers it, and quorin-check reports it.
+enum class CheckReach { kWholeFile, kSettings };
+
+CheckSummary CheckControlFile(const std::string& path, CheckFor purpose, FindingSink& sink,
+                              CheckReach reach = CheckReach::kWholeFile);
+// The same, keeping the findings.
 CheckSummary CheckControlFile(const std::string& path, CheckFor purpose,
                               std::vector<Finding>* findings);
 

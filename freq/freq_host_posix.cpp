@@ -70,11 +70,12 @@ bool IsOldFolderOfMine(const std::string& path, time_t before) {
 // A first look, one call for each folder and none for a file or a link: the folders of runs
 // still going (thousands, on a busy node) are passed over without being opened. What it lets
 // through is looked at again, safely, by IsOldFolderOfMine.
-bool MaybeOldFolder(const struct dirent& entry, const std::string& path, time_t before) {
+bool MaybeOldFolder(const struct dirent& entry, const std::string& path, time_t before,
+                    uid_t me) {
   if (entry.d_type != DT_DIR && entry.d_type != DT_UNKNOWN) return false;
   struct stat info;
-  return seam::Stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-         info.st_uid == geteuid() && info.st_mtime < before;
+  return seam::Stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == me &&
+         info.st_mtime < before;
 }
 
 }  // namespace
@@ -129,10 +130,11 @@ int FreqRemoveOldFolders(const std::string& base, int64_t maxAgeSeconds) {
   if (dir == nullptr) return 0;
   time_t before = seam::Now() - static_cast<time_t>(maxAgeSeconds);
   int removed = 0;
+  uid_t me = geteuid();
   while (struct dirent* entry = seam::Readdir(dir)) {
     if (strncmp(entry->d_name, kFolderPrefix, strlen(kFolderPrefix)) != 0) continue;
     std::string path = base + "/" + entry->d_name;
-    if (!MaybeOldFolder(*entry, path, before) || !IsOldFolderOfMine(path, before)) continue;
+    if (!MaybeOldFolder(*entry, path, before, me) || !IsOldFolderOfMine(path, before)) continue;
     EmptyFolder(path);
     if (seam::Rmdir(path.c_str()) == 0) ++removed;
   }

@@ -414,7 +414,15 @@ bool RobotRun::Decide(Message& m) {
   m.requests = ReadRequestLines(m.header.subject, m.text, settings_.requestLimit);
   if (IsLoop(m)) return false;
   // A lost answer is sent again whatever this address got in this run: it was answered once.
-  if (answeredFrom_[m.origin] >= kMaxPerOrigin && lostReplies_.count(m.file.identity) == 0) {
+  bool lostAnswer = lostReplies_.count(m.file.identity) != 0;
+  auto from = answeredFrom_.find(m.origin);
+  if (from == answeredFrom_.end() && answeredFrom_.size() >= kMaxOriginsPerRun && !lostAnswer) {
+    Note(m.who + ": waits for the next run: messages from " + std::to_string(kMaxOriginsPerRun) +
+         " addresses were answered in this run");
+    ++waiting_;
+    return false;
+  }
+  if (from != answeredFrom_.end() && from->second >= kMaxPerOrigin && !lostAnswer) {
     Note(m.who + ": waits for the next run: " + std::to_string(kMaxPerOrigin) +
          " messages from this address were answered in this run");
     ++waiting_;
@@ -486,7 +494,11 @@ void RobotRun::Handle(const MessageEntry& entry) {
   Message m;
   if (!Read(entry, m) || !Decide(m)) return;
   Answer(m);
-  if (writer_.Due()) writer_.Close();
+  if (!writer_.Due()) return;
+  writer_.Close();
+  // The group's requests are marked now: a second name of one is passed over as answered, so
+  // the names need keeping only until the next group is written.
+  names_.clear();
 }
 
 void RobotRun::Stop(int signal) { stopSignal_ = signal; }

@@ -18,6 +18,9 @@
 
 // The most messages from one origin answered in one run.
 inline constexpr int kMaxPerOrigin = 10;
+// The most origins answered in one run: what a run remembers of them stays bounded, whatever
+// addresses strangers write into their messages; the others wait for the next run.
+inline constexpr size_t kMaxOriginsPerRun = 4096;
 // How long one run of quorin may take.
 inline constexpr int kQuorinSeconds = 30;
 // Messages listed per pass over the folder.
@@ -109,7 +112,7 @@ class RobotRun {
   // Requests whose reply another program wrote over, answered again: what their log line says.
   std::map<FileIdentity, std::string> lostReplies_;
   std::set<FileIdentity> heldBack_;  // such requests whose taken-back mark is not on disk
-  std::map<FileIdentity, std::string> names_;  // each file's first name in this run
+  std::map<FileIdentity, std::string> names_;  // each file's first name in this group
   std::set<std::string> skippedNames_;
   // Why a file the folder pass found wrong is skipped; logged when its turn comes.
   std::map<std::string, std::string> flawOf_;

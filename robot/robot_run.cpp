@@ -417,6 +417,9 @@ bool RobotRun::Decide(Message& m) {
   bool lostAnswer = lostReplies_.count(m.file.identity) != 0;
   auto from = answeredFrom_.find(m.origin);
   if (from == answeredFrom_.end() && answeredFrom_.size() >= kMaxOriginsPerRun && !lostAnswer) {
+    // Nothing more is answered but lost answers: the group goes to disk now, and the lines of
+    // the messages that wait are logged as they come instead of queued behind it.
+    CloseGroup();
     Note(m.who + ": waits for the next run: messages from " + std::to_string(kMaxOriginsPerRun) +
          " addresses were answered in this run");
     ++waiting_;
@@ -494,7 +497,10 @@ void RobotRun::Handle(const MessageEntry& entry) {
   Message m;
   if (!Read(entry, m) || !Decide(m)) return;
   Answer(m);
-  if (!writer_.Due()) return;
+  if (writer_.Due()) CloseGroup();
+}
+
+void RobotRun::CloseGroup() {
   writer_.Close();
   // The group's requests are marked now: a second name of one is passed over as answered, so
   // the names need keeping only until the next group is written.

@@ -75,6 +75,8 @@ class RobotRun {
   bool Decide(Message& m);
   bool IsLoop(const Message& m);
   void Answer(const Message& m);
+  // Takes the group of replies to disk and forgets the names of its requests.
+  void CloseGroup();
   void RecheckWatchedReplies();
   // What became of the request of a reply written over: gone (nothing to answer again), its
   // mark taken back (answered again; watched until then), or the mark still on (tried again).

@@ -111,6 +111,8 @@ CheckSummary CheckControlFile(const std::string& path, CheckFor purpose,
   return CheckControlFile(path, purpose, collector);
 }
 
+TextFile& ControlFileReader() { return g_control; }
+
 std::string NameOnDisk(const std::string& path) {
   char onDisk[PATH_MAX];
   if (!HostNameOnDisk(path.c_str(), onDisk, sizeof onDisk)) return path;

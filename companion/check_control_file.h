@@ -8,6 +8,7 @@
 
 #include "companion/check_state.h"
 #include "companion/finding.h"
+#include "core/text_file.h"
 
 enum class CheckOutcome {
   kChecked,     // read to its end; the findings say the rest
@@ -35,6 +36,10 @@ CheckSummary CheckControlFile(const std::string& path, CheckFor purpose, Finding
 // The same, keeping the findings.
 CheckSummary CheckControlFile(const std::string& path, CheckFor purpose,
                               std::vector<Finding>* findings);
+
+// The reading buffer of the check (512 KiB). A companion's reading of its own settings after its
+// start-up check takes it too, so that its pages are touched once per run; closed between uses.
+TextFile& ControlFileReader();
 
 // The name as the file system holds it (quorin finds "QUORIN.CTL" as "quorin.Ctl"), so that a
 // report names a file an editor opens; the path itself when it is not found.

@@ -1,6 +1,7 @@
 // Reading a companion's lines from quorin's control file, through control/'s readers.
 #include "companion/companion_settings.h"
 
+#include "companion/check_control_file.h"
 #include "companion/log_line.h"
 #include "control/control_observer.h"
 #include "core/text_file.h"
@@ -34,7 +35,7 @@ class OwnLines : public ControlObserver {
 
 CompanionReading ReadCompanionSettings(const std::string& controlFile, const CompanionLines& own) {
   CompanionReading reading;
-  TextFile file;
+  TextFile& file = ControlFileReader();
   if (OpenRead(file, MakeText(controlFile.c_str())) != 0) {
     reading.error = "cannot open the control file " + controlFile;
     return reading;

@@ -132,7 +132,7 @@ TEST(RobotAnswers, TheReplyGoesBackToTheRequesterWithItsKludges) {
   EXPECT_EQ(Kludge(reply, "TOPT "), "TOPT 5");
   EXPECT_EQ(Kludge(reply, "FMPT "), "");
   EXPECT_EQ(Kludge(reply, "REPLY: "), "REPLY: 2:5020/1.5 2a23f200");
-  EXPECT_EQ(Kludge(reply, "PID: "), "PID: quorin-robot 1.0.0");
+  EXPECT_EQ(Kludge(reply, "PID: "), "PID: quorin-robot " QUORIN_VERSION);
   EXPECT_EQ(Kludge(reply, "CHRS: "), "CHRS: CP437 2");
   std::string msgid = Kludge(reply, "MSGID: ");
   ASSERT_EQ(msgid.size(), std::string("MSGID: 2:5020/2@fidonet 12345678").size()) << msgid;

@@ -90,14 +90,14 @@ CheckSummary CheckControlFile(const std::string& path, CheckFor purpose, Finding
   while (whole && !AtEnd(g_control)) NextListHeadingFrom(g_control, &walker);
   if (TakePendingFailure() != 0) {
     summary.outcome = CheckOutcome::kLostRead;
-  } else if (!whole) {
-    SettingsFindingsAtEnd(state);
   } else {
     SettingsFindingsAtEnd(state);
-    CatalogueFindingsAtEnd(state);
-    FileFindingsAtEnd(state, g_control);
-    // A failure in looking behind a character 26 at the end changes no finding.
-    TakePendingFailure();
+    if (whole) {
+      CatalogueFindingsAtEnd(state);
+      FileFindingsAtEnd(state, g_control);
+      // A failure in looking behind a character 26 at the end changes no finding.
+      TakePendingFailure();
+    }
   }
   summary.settingsError = state.stop;
   summary.counts = state.counts;

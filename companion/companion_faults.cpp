@@ -23,7 +23,7 @@ enum Kind {
   kOpen, kClose, kRead, kPread, kWrite, kPwrite, kFstat, kStat, kFchmod, kFsync, kSyncfs,
   kFtruncate, kFlock, kLink, kRename, kUnlink, kRmdir, kMkdtemp, kOpendir, kReaddir, kRealpath,
   kPipe, kSpawn, kWaitpid, kKill, kPoll, kMonotonic, kNow, kSleep, kSetgroups, kSetgid, kSetuid,
-  kGeteuid, kGetpid, kSigaction, kLocalTime, kKinds
+  kGeteuid, kGetpid, kSigaction, kLocalTime, kRenameOver, kKinds
 };
 const char* const kKindNames[kKinds] = {
     "open",     "close",   "read",     "pread",   "write",   "pwrite",      "fstat",
@@ -31,7 +31,7 @@ const char* const kKindNames[kKinds] = {
     "renamenoreplace",     "unlink",   "rmdir",   "mkdtemp", "opendir",     "readdir",
     "realpath", "pipe",    "spawn",    "waitpid", "kill",    "poll",        "monotonicms",
     "now",      "sleepms", "setgroups", "setgid", "setuid",    "geteuid",   "getpid",
-    "sigaction", "localtime"};
+    "sigaction", "localtime", "rename"};
 
 struct ErrorName {
   const char* name;
@@ -282,6 +282,7 @@ int RenameNoReplace(const char* from, const char* to) {
   FAIL_OR(kRename, to,
           static_cast<int>(syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 1u)));
 }
+int Rename(const char* from, const char* to) { FAIL_OR(kRenameOver, to, rename(from, to)); }
 int Unlink(const char* path) { FAIL_OR(kUnlink, path, unlink(path)); }
 int Rmdir(const char* path) { FAIL_OR(kRmdir, path, rmdir(path)); }
 

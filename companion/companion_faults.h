@@ -41,6 +41,7 @@ int Ftruncate(int handle, off_t size);
 int Flock(int handle, int operation);
 int Link(const char* from, const char* to);
 int RenameNoReplace(const char* from, const char* to);
+int Rename(const char* from, const char* to);
 int Unlink(const char* path);
 int Rmdir(const char* path);
 char* Mkdtemp(char* pattern);

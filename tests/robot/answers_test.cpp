@@ -96,7 +96,8 @@ TEST(RobotAnswers, NoRequestLineAndHelpAreAnsweredWithTheHelpAndTheCatalogue) {
       EXPECT_EQ(body[0], "> HELP");
     }
     EXPECT_EQ(body[first], "This is the FAQ robot of 2:5020/2. Write netmail to FAQ at 2:5020/2");
-    EXPECT_NE(std::find(body.begin(), body.end(), "  S list topic    one topic's document"),
+    EXPECT_NE(std::find(body.begin(), body.end(),
+                        "  for one topic's document:           S list topic"),
               body.end());
     // The catalogue closes it, as F answers it.
     Lines catalogue = AnswerLines(box.QuorinAnswer({"F"}));

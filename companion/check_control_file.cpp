@@ -70,7 +70,8 @@ void ReadAllSettings(CheckState& state, Walker& walker) {
 
 }  // namespace
 
-CheckSummary CheckControlFile(const std::string& path, CheckFor purpose, FindingSink& sink) {
+CheckSummary CheckControlFile(const std::string& path, CheckFor purpose, FindingSink& sink,
+                              CheckReach reach) {
   CheckSummary summary;
   if (path.empty() || path.size() > kShortTextMax) {
     summary.outcome = CheckOutcome::kCannotOpen;
@@ -87,16 +88,19 @@ CheckSummary CheckControlFile(const std::string& path, CheckFor purpose, Finding
   state.purpose = purpose;
   Walker walker(state);
   ReadAllSettings(state, walker);
-  while (!AtEnd(g_control)) NextListHeadingFrom(g_control, &walker);
+  bool whole = reach == CheckReach::kWholeFile;
+  while (whole && !AtEnd(g_control)) NextListHeadingFrom(g_control, &walker);
   if (TakePendingFailure() != 0) {
     summary.outcome = CheckOutcome::kLostRead;
   } else {
     SettingsFindingsAtEnd(state);
-    CatalogueFindingsAtEnd(state);
-    PostFindingsAtEnd(state);
-    FileFindingsAtEnd(state, g_control);
-    // A failure in looking behind a character 26 at the end changes no finding.
-    TakePendingFailure();
+    if (whole) {
+      CatalogueFindingsAtEnd(state);
+      PostFindingsAtEnd(state);
+      FileFindingsAtEnd(state, g_control);
+      // A failure in looking behind a character 26 at the end changes no finding.
+      TakePendingFailure();
+    }
   }
   summary.settingsError = state.stop;
   summary.counts = state.counts;
@@ -109,6 +113,8 @@ CheckSummary CheckControlFile(const std::string& path, CheckFor purpose,
   Collector collector(findings);
   return CheckControlFile(path, purpose, collector);
 }
+
+TextFile& ControlFileReader() { return g_control; }
 
 std::string NameOnDisk(const std::string& path) {
   char onDisk[PATH_MAX];

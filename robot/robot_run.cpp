@@ -428,7 +428,9 @@ bool RobotRun::Decide(Message& m) {
   m.asked = EchoDigest(m.requests);
   if (IsLoop(m) || HeldBack(m)) return false;
   // A lost answer is sent again whatever this address got in this run: it was answered once.
-  if (answeredFrom_[m.origin] >= kMaxPerOrigin && lostReplies_.count(m.file.identity) == 0) {
+  auto from = answeredFrom_.find(m.origin);
+  if (from != answeredFrom_.end() && from->second >= kMaxPerOrigin &&
+      lostReplies_.count(m.file.identity) == 0) {
     Note(m.who + ": waits for the next run: " + std::to_string(kMaxPerOrigin) +
          " messages from this address were answered in this run");
     ++waiting_;
@@ -520,7 +522,14 @@ void RobotRun::Handle(const MessageEntry& entry) {
     return;
   }
   Answer(m);
-  if (writer_.Due()) writer_.Close();
+  if (writer_.Due()) CloseGroup();
+}
+
+void RobotRun::CloseGroup() {
+  writer_.Close();
+  // The group's requests are marked now: a second name of one is passed over as answered, so
+  // the names need keeping only until the next group is written.
+  names_.clear();
 }
 
 void RobotRun::Stop(int signal) { stopSignal_ = signal; }

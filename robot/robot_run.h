@@ -75,6 +75,8 @@ class RobotRun {
   bool Decide(Message& m);
   bool IsLoop(const Message& m);
   void Answer(const Message& m);
+  // Takes the group of replies to disk and forgets the names of its requests.
+  void CloseGroup();
   void RecheckWatchedReplies();
   // What became of the request of a reply written over: gone (nothing to answer again), its
   // mark taken back (answered again; watched until then), or the mark still on (tried again).
@@ -127,7 +129,7 @@ class RobotRun {
   // Requests whose reply another program wrote over, answered again: what their log line says.
   std::map<FileIdentity, std::string> lostReplies_;
   std::set<FileIdentity> heldBack_;  // such requests whose taken-back mark is not on disk
-  std::map<FileIdentity, std::string> names_;  // each file's first name in this run
+  std::map<FileIdentity, std::string> names_;  // each file's first name in this group
   std::set<std::string> skippedNames_;
   // Why a file the folder pass found wrong is skipped; logged when its turn comes.
   std::map<std::string, std::string> flawOf_;

@@ -129,21 +129,22 @@ TEST(FreqOnWindows, OldFoldersOfItsOwnAreRemovedAtStartAndNothingElse) {
 TEST(FreqOnWindows, AWrongSettingOrAControlFileWithAnErrorAnswersNothing) {
   const struct {
     std::vector<std::string> settings;
-    bool removeDocument;
+    bool moveDocuments;
     const char* logged;
   } cases[] = {
       {{"FREQLIMIT 0"}, false, "control file line 1: FREQLIMIT"},
       {{"FREQLIMIT ten"}, false, "control file line 1: FREQLIMIT"},
       {{"FREQNAME FAQ.X"}, false, "control file line 1: FREQNAME"},
       {{"FREQNAME a b"}, false, "control file line 1: FREQNAME"},
-      // quorin-check's rule: a document that is not there answers requests wrongly.
+      // quorin-check's rule for the settings: a document folder that is not there loses every
+      // document (a single document's fault stops no run: the catalogue is not read at start).
       {{}, true, "not started: the control file has errors; quorin-check "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.logged);
     FreqWinBox box;
     box.WriteControl(c.settings);
-    if (c.removeDocument) DeleteFileA(box.Path("docs\\rules.txt").c_str());
+    if (c.moveDocuments) MoveFileA(box.Path("docs").c_str(), box.Path("docs-moved").c_str());
     box.Request("FAQ\r\n");
     FreqWinResult r = box.Run();
     EXPECT_EQ(r.exitCode, 1) << r.log;

@@ -69,7 +69,7 @@ bool IsOldFolderOfMine(const std::string& path, time_t before) {
 
 }  // namespace
 
-const char* const kFreqInstalledPath = "/usr/bin/quorin-freq";
+std::string FreqInstalledPath() { return "/usr/bin/quorin-freq"; }
 
 FreqFileRead FreqReadFile(const std::string& path, size_t limit) {
   FreqFileRead result;
@@ -96,7 +96,7 @@ FreqFileRead FreqReadFile(const std::string& path, size_t limit) {
   return result;
 }
 
-std::string FreqTemporaryBase() {
+std::string FreqTemporaryBase(std::string*) {
   const char* tmpdir = getenv("TMPDIR");
   if (tmpdir != nullptr && tmpdir[0] == '/' && strlen(tmpdir) < kMaxBaseLength &&
       strpbrk(tmpdir, " \t\r\n") == nullptr) {

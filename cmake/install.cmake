@@ -37,19 +37,32 @@ install(TARGETS quorin RUNTIME DESTINATION "${QUORIN_INSTALL_PROGRAMDIR}")
 find_program(QUORIN_GZIP gzip)
 set(quorin_packaging_out "${CMAKE_CURRENT_BINARY_DIR}/packaging")
 file(MAKE_DIRECTORY "${quorin_packaging_out}")
+# quorin_versioned_manual(PROGRAM): <packaging>/PROGRAM.1.page, doc/PROGRAM.1 with the version.
+function(quorin_versioned_manual program)
+  add_custom_command(
+    OUTPUT "${quorin_packaging_out}/${program}.1.page"
+    COMMAND "${CMAKE_COMMAND}" -DSOURCE=${PROJECT_SOURCE_DIR}/doc/${program}.1
+      -DOUTPUT=${quorin_packaging_out}/${program}.1.page -DVERSION=${PROJECT_VERSION}
+      -P ${PROJECT_SOURCE_DIR}/cmake/versioned-manual.cmake
+    DEPENDS "${PROJECT_SOURCE_DIR}/doc/${program}.1" "${PROJECT_SOURCE_DIR}/cmake/versioned-manual.cmake"
+    VERBATIM)
+endfunction()
+quorin_versioned_manual(quorin)
 if(QUORIN_GZIP)
   add_custom_command(
     OUTPUT "${quorin_packaging_out}/quorin.1.gz"
-    COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/doc/quorin.1" quorin.1
+    COMMAND "${CMAKE_COMMAND}" -E copy quorin.1.page quorin.1
     COMMAND "${QUORIN_GZIP}" -9 -n -f quorin.1
-    DEPENDS "${PROJECT_SOURCE_DIR}/doc/quorin.1"
+    DEPENDS "${quorin_packaging_out}/quorin.1.page"
     WORKING_DIRECTORY "${quorin_packaging_out}"
     VERBATIM)
   add_custom_target(quorin_documents ALL DEPENDS "${quorin_packaging_out}/quorin.1.gz")
   install(FILES "${quorin_packaging_out}/quorin.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 else()
   message(WARNING "gzip not found: the manual page is installed uncompressed")
-  install(FILES doc/quorin.1 DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+  add_custom_target(quorin_documents ALL DEPENDS "${quorin_packaging_out}/quorin.1.page")
+  install(FILES "${quorin_packaging_out}/quorin.1.page" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1"
+          RENAME quorin.1)
 endif()
 
 # A companion program lies beside quorin with its manual page: quorin-check checks quorin's
@@ -61,20 +74,23 @@ function(quorin_install_companion program)
   endif()
   install(TARGETS ${program} RUNTIME DESTINATION "${QUORIN_INSTALL_PROGRAMDIR}")
   set(quorin_linked_programs ${quorin_linked_programs} ${program} PARENT_SCOPE)
+  quorin_versioned_manual(${program})
+  string(REPLACE "-" "_" manual_target "${program}_manual")
   if(QUORIN_GZIP)
     add_custom_command(
       OUTPUT "${quorin_packaging_out}/${program}.1.gz"
-      COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/doc/${program}.1" ${program}.1
+      COMMAND "${CMAKE_COMMAND}" -E copy ${program}.1.page ${program}.1
       COMMAND "${QUORIN_GZIP}" -9 -n -f ${program}.1
-      DEPENDS "${PROJECT_SOURCE_DIR}/doc/${program}.1"
+      DEPENDS "${quorin_packaging_out}/${program}.1.page"
       WORKING_DIRECTORY "${quorin_packaging_out}"
       VERBATIM)
-    string(REPLACE "-" "_" manual_target "${program}_manual")
     add_custom_target(${manual_target} ALL DEPENDS "${quorin_packaging_out}/${program}.1.gz")
     install(FILES "${quorin_packaging_out}/${program}.1.gz"
             DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
   else()
-    install(FILES doc/${program}.1 DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+    add_custom_target(${manual_target} ALL DEPENDS "${quorin_packaging_out}/${program}.1.page")
+    install(FILES "${quorin_packaging_out}/${program}.1.page"
+            DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" RENAME ${program}.1)
   endif()
 endfunction()
 quorin_install_companion(quorin-check)

@@ -57,8 +57,11 @@ foreach(program ${quorin_windows_programs})
   if(QUORIN_MANDOC)
     add_custom_command(
       OUTPUT "${quorin_windows_out}/${manual}"
-      COMMAND sh -c "{ echo '.nr WI 1'; cat '${PROJECT_SOURCE_DIR}/doc/${program}.1'; } | '${QUORIN_MANDOC}' -T ascii | sed -e 's/.\\x08//g' -e 's/$/\\r/' > '${quorin_windows_out}/${manual}'"
-      DEPENDS "${PROJECT_SOURCE_DIR}/doc/${program}.1"
+      COMMAND "${CMAKE_COMMAND}" -DSOURCE=${PROJECT_SOURCE_DIR}/doc/${program}.1
+        -DOUTPUT=${quorin_windows_out}/${program}.1.page -DVERSION=${PROJECT_VERSION}
+        -P ${PROJECT_SOURCE_DIR}/cmake/versioned-manual.cmake
+      COMMAND sh -c "{ echo '.nr WI 1'; cat '${quorin_windows_out}/${program}.1.page'; } | '${QUORIN_MANDOC}' -T ascii | sed -e 's/.\\x08//g' -e 's/$/\\r/' > '${quorin_windows_out}/${manual}'"
+      DEPENDS "${PROJECT_SOURCE_DIR}/doc/${program}.1" "${PROJECT_SOURCE_DIR}/cmake/versioned-manual.cmake"
       VERBATIM)
     list(APPEND quorin_windows_files "${quorin_windows_out}/${manual}")
     install(FILES "${quorin_windows_out}/${manual}" DESTINATION .)

@@ -110,6 +110,15 @@ const char* RobotSettingFault(RobotSettingKey key, std::string_view value, size_
     case RobotSettingKey::kFreqLimit:
       if (!ReadCount(v, 1, kMaxFreqLimit, count)) return "FREQLIMIT must be a number from 1 to 100";
       return nullptr;
+    case RobotSettingKey::kReplyParts:
+      if (!ReadCount(v, 1, kMaxReplyParts, count)) return "REPLYPARTS must be a number from 1 to 50";
+      return nullptr;
+    case RobotSettingKey::kRunLimit:
+      if (!ReadCount(v, 1, kMaxRunLimit, count)) return "RUNLIMIT must be a number from 1 to 100000";
+      return nullptr;
+    case RobotSettingKey::kDayLimit:
+      if (!ReadCount(v, 1, kMaxDayLimit, count)) return "DAYLIMIT must be a number from 1 to 10000";
+      return nullptr;
     case RobotSettingKey::kNone: break;
   }
   return "not a setting of the robot";

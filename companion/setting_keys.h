@@ -17,12 +17,16 @@ enum class RobotSettingKey : int {
   kTosserLock,
   kFreqName,   // quorin-freq's
   kFreqLimit,  // quorin-freq's
+  kReplyParts,
+  kRunLimit,
+  kDayLimit,
 };
 
 // In the order of RobotSettingKey.
 inline constexpr const char* kRobotSettingKeys[] = {"ROBOTNAME", "REQUESTLIMIT", "REPLYSIZE",
                                                      "CHARSET", "TOSSERLOCK", "FREQNAME",
-                                                     "FREQLIMIT"};
+                                                     "FREQLIMIT", "REPLYPARTS", "RUNLIMIT",
+                                                     "DAYLIMIT"};
 inline constexpr int kRobotSettingKeyCount =
     static_cast<int>(sizeof kRobotSettingKeys / sizeof kRobotSettingKeys[0]);
 
@@ -34,6 +38,11 @@ inline constexpr size_t kMaxRequestLimit = 1000;
 inline constexpr size_t kTosserLockMax = 255;  // a path value of quorin's control file
 inline constexpr size_t kFreqNameMax = 32;     // well within a request name, which keeps 128
 inline constexpr size_t kMaxFreqLimit = 100;
+// Bounds of what the robot sends, so that a forged origin cannot turn it into an amplifier:
+// the parts of one reply, the reply messages of one run, those one origin gets in a day.
+inline constexpr size_t kMaxReplyParts = 50;
+inline constexpr size_t kMaxRunLimit = 100000;
+inline constexpr size_t kMaxDayLimit = 10000;
 
 // Whether quorin-freq reads the key (the others are the robot's).
 inline bool IsFreqSetting(RobotSettingKey key) {
@@ -54,5 +63,6 @@ RobotSettingKey FindRobotSettingKey(const ShortText& line, ShortText* value);
 std::string_view TrimmedRobotValue(std::string_view value);
 
 // Why the companions refuse this value of key, in English, or nullptr when it takes it. count gets
-// the number of REQUESTLIMIT, REPLYSIZE and FREQLIMIT when it is taken.
+// the number of REQUESTLIMIT, REPLYSIZE, FREQLIMIT, REPLYPARTS, RUNLIMIT and DAYLIMIT when it is
+// taken.
 const char* RobotSettingFault(RobotSettingKey key, std::string_view value, size_t* count);

@@ -236,6 +236,13 @@ void RobotLine(CheckState& state, const ControlLine& line, RobotSettingKey key,
                      (comment ? "; a \";\" here is part of the value, so put a comment on a "
                                 "line of its own"
                               : ""));
+  } else if (comment && key == RobotSettingKey::kRobotName) {
+    // No request is written to a name with the comment in it: the robot would answer nothing.
+    state.Report(line.number, state.RobotNeed(),
+                 "the robot's name is " + Quote(std::string(taken)) +
+                     ": a \";\" on a ROBOTNAME line is part of the name, not a comment, so no "
+                     "request is written to it and quorin-robot answers none; put a comment on "
+                     "a line of its own");
   } else if (comment) {
     Severity changes = state.purpose == CheckFor::kRobot ? Severity::kWarning : Severity::kNote;
     state.Report(line.number, changes,

@@ -4,6 +4,25 @@
 ; Our node address (zone:net/node[.point][@domain]).
 ADDRESS 2:2448/1033@fidonet
 
+; The companions' settings go here too, above MAILPATH and BASEPATH. Unlike the
+; values of quorin's own settings, each takes the rest of its line: a ";" there is
+; part of the value (ROBOTNAME FAQ ; x names the robot "FAQ ; x"), so comments go
+; on lines of their own. Remove the "; " in front of a line to use it.
+; quorin-robot(1), which answers netmail requests in MAILPATH:
+; ROBOTNAME FAQ
+; REQUESTLIMIT 20
+; REPLYSIZE 16384
+; REPLYPARTS 10
+; RUNLIMIT 200
+; DAYLIMIT 50
+; CHARSET CP437 2
+; The tosser's busy file (crashmail: its settings file's name with .busy), which
+; the robot holds while it names replies; set it whenever the tosser honours one:
+; TOSSERLOCK /etc/crashmail/crashmail.prefs.busy
+; quorin-freq(1), which answers file requests by magic name:
+; FREQNAME FAQ
+; FREQLIMIT 10
+
 ; Where the mail robot keeps its *.MSG files. Quorin itself never reads them.
 MAILPATH /var/spool/ftn/netmail/
 

@@ -110,6 +110,40 @@ std::string ReplyMsgid(const ReplyFields& f, uint32_t serial) {
   return address + " " + hex;
 }
 
+namespace {
+
+std::string KludgeLines(const ReplyFields& f, uint32_t msgidSerial) {
+  std::string text;
+  FtnAddress dest = f.requesterAddress;
+  FtnAddress orig = f.robotAddress;
+  dest.point = 0;
+  orig.point = 0;
+  AppendLine(text, "\x01" "INTL " + FormatFtnAddress(dest) + " " + FormatFtnAddress(orig));
+  if (f.robotAddress.point != 0) {
+    AppendLine(text, "\x01" "FMPT " + std::to_string(f.robotAddress.point));
+  }
+  if (f.requesterAddress.point != 0) {
+    AppendLine(text, "\x01" "TOPT " + std::to_string(f.requesterAddress.point));
+  }
+  AppendLine(text, "\x01" "MSGID: " + ReplyMsgid(f, msgidSerial));
+  if (!f.requestMsgid.empty()) AppendLine(text, "\x01" "REPLY: " + Clean(f.requestMsgid, 120));
+  AppendLine(text, "\x01" "PID: " + f.pid);
+  if (!f.charset.empty()) AppendLine(text, "\x01" "CHRS: " + f.charset);
+  return text;
+}
+
+}  // namespace
+
+size_t ReplyKludgeSize(const ReplyFields& fields) {
+  // A serial is always eight hex digits, so any one gives the size.
+  return KludgeLines(fields, 0).size();
+}
+
+size_t PartTextRoom(const ReplyFields& fields, size_t replySize) {
+  size_t kludges = ReplyKludgeSize(fields);
+  return replySize > kludges + kMinPartText ? replySize - kludges : kMinPartText;
+}
+
 std::string FormatReplyMessage(const ReplyFields& f, std::string_view partText, size_t part,
                                size_t parts, uint32_t msgidSerial) {
   MessageHeader h;
@@ -128,21 +162,6 @@ std::string FormatReplyMessage(const ReplyFields& f, std::string_view partText, 
   h.replyTo = f.requestNumber <= 0xFFFF ? static_cast<uint16_t>(f.requestNumber) : 0;
   h.attribute = kPrivate | kLocal;
 
-  std::string text;
-  FtnAddress dest = f.requesterAddress;
-  FtnAddress orig = f.robotAddress;
-  dest.point = 0;
-  orig.point = 0;
-  AppendLine(text, "\x01" "INTL " + FormatFtnAddress(dest) + " " + FormatFtnAddress(orig));
-  if (f.robotAddress.point != 0) {
-    AppendLine(text, "\x01" "FMPT " + std::to_string(f.robotAddress.point));
-  }
-  if (f.requesterAddress.point != 0) {
-    AppendLine(text, "\x01" "TOPT " + std::to_string(f.requesterAddress.point));
-  }
-  AppendLine(text, "\x01" "MSGID: " + ReplyMsgid(f, msgidSerial));
-  if (!f.requestMsgid.empty()) AppendLine(text, "\x01" "REPLY: " + Clean(f.requestMsgid, 120));
-  AppendLine(text, "\x01" "PID: " + f.pid);
-  if (!f.charset.empty()) AppendLine(text, "\x01" "CHRS: " + f.charset);
+  std::string text = KludgeLines(f, msgidSerial);
   return FormatHeader(h) + text + std::string(partText) + std::string(1, '\0');
 }

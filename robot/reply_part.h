@@ -53,6 +53,14 @@ struct ReplyFields {
 // The MSGID value of a reply: this robot's address and eight hex digits.
 std::string ReplyMsgid(const ReplyFields& fields, uint32_t serial);
 
+// The bytes of the kludge lines a reply with these fields carries (the same in every part):
+// they count against REPLYSIZE with the text.
+size_t ReplyKludgeSize(const ReplyFields& fields);
+// The room REPLYSIZE leaves for a part's text once its kludges are counted; never less than
+// kMinPartText, so that a tiny REPLYSIZE still carries some text.
+inline constexpr size_t kMinPartText = 64;
+size_t PartTextRoom(const ReplyFields& fields, size_t replySize);
+
 // The whole *.msg file of part `part` (from 1) of `parts`: header, kludges, text and NUL.
 std::string FormatReplyMessage(const ReplyFields& fields, std::string_view partText, size_t part,
                                size_t parts, uint32_t msgidSerial);

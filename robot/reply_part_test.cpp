@@ -116,7 +116,7 @@ ReplyFields Fields() {
   f.dateTime = "22 Dec 26  07:17:06";
   f.requestNumber = 4;
   f.requestMsgid = "2:5020/1.5 2a23f200";
-  f.pid = "quorin-robot 1.0.0";
+  f.pid = "quorin-robot " QUORIN_VERSION;
   return f;
 }
 
@@ -138,7 +138,7 @@ TEST(ReplyMessageBytes, HeaderAndKludgesAddressTheRequester) {
   ASSERT_EQ(t.flaw, nullptr);
   EXPECT_EQ(t.text, "\x01" "INTL 2:5020/1 2:5020/2\r\x01" "TOPT 5\r"
                     "\x01" "MSGID: 2:5020/2 1234abcd\r\x01" "REPLY: 2:5020/1.5 2a23f200\r"
-                    "\x01" "PID: quorin-robot 1.0.0\r> F\r[A] a\r");
+                    "\x01" "PID: quorin-robot " QUORIN_VERSION "\r> F\r[A] a\r");
   EXPECT_EQ(bytes.back(), '\0');
   EXPECT_EQ(bytes.size(), kHeaderSize + t.text.size() + 1);
 }
@@ -154,7 +154,7 @@ TEST(ReplyMessageBytes, OptionalKludgesFollowTheSettingsAndTheRequest) {
   TextResult t = MessageText(bytes, true);
   EXPECT_EQ(t.text, "\x01" "INTL 1:1/1 2:5020/2\r\x01" "FMPT 3\r"
                     "\x01" "MSGID: 2:5020/2.3@fidonet 00000007\r"
-                    "\x01" "PID: quorin-robot 1.0.0\r\x01" "CHRS: CP437 2\rx\r");
+                    "\x01" "PID: quorin-robot " QUORIN_VERSION "\r\x01" "CHRS: CP437 2\rx\r");
   EXPECT_EQ(ParseHeader(bytes).header.subject, "Re: From a point (2/3)");
   Kludges k = ReadKludges(t.text);
   EXPECT_EQ(OriginOf(ParseHeader(bytes).header, k, 2), (FtnAddress{2, 5020, 2, 3}));

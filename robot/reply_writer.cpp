@@ -333,6 +333,16 @@ void ReplyWriter::ReportReply(const Reply& reply) {
     note_.helpSent[*p.helpTo] = RobotNow().seconds;
     noteChanged_ = true;
   }
+  if (named) {
+    // For the loop guard and the day's limit of the runs that follow.
+    AnsweredRequest answer = p.answer;
+    answer.when = RobotNow().seconds;
+    answer.replies = 0;
+    for (const Part& part : reply.parts) answer.replies += part.named ? 1 : 0;
+    NoteAnswer(note_, answer);
+    ForgetFailure(note_, p.identity.device, p.identity.inode);
+    noteChanged_ = true;
+  }
 }
 
 void ReplyWriter::Report() {

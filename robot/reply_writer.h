@@ -39,6 +39,7 @@ struct PendingReply {
   uint16_t attribute = 0;
   std::vector<std::string> parts;          // each a whole *.msg file
   std::optional<FtnAddress> helpTo;        // the origin, when the reply is the help text
+  AnsweredRequest answer;                  // noted once a part is named (replies counted then)
 };
 
 struct WriterCounts {

@@ -1,6 +1,7 @@
 // RequestLine: which lines of a message are requests, and how each becomes quorin's words.
 #include "robot/request_line.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "core/ascii.h"
@@ -25,7 +26,7 @@ std::vector<std::string> Words(std::string_view line) {
     while (i < line.size() && IsBlank(line[i])) ++i;
     size_t start = i;
     while (i < line.size() && !IsBlank(line[i])) ++i;
-    if (i > start) words.emplace_back(line.substr(start, i - start));
+    if (i > start) words.emplace_back(line.substr(start, std::min(i - start, kMaxRequestWord)));
   }
   return words;
 }
@@ -90,6 +91,23 @@ RequestList ReadRequestLines(std::string_view subject, std::string_view text, si
     Consider(line, limit, list);
   }
   return list;
+}
+
+std::string AnsweredLine(const RequestLine& request) {
+  // Past the words handed on, the rest of the line is shown as written (blanks for controls).
+  std::string shown;
+  std::string_view line = request.line;
+  size_t i = 0;
+  while (i < line.size()) {
+    size_t start = i;
+    while (i < line.size() && !IsBlank(line[i])) ++i;
+    shown.append(line.substr(start, std::min(i - start, kMaxRequestWord)));
+    while (i < line.size() && IsBlank(line[i])) {
+      shown += ' ';
+      ++i;
+    }
+  }
+  return shown;
 }
 
 std::vector<std::string> QuorinArguments(const RequestLine& request, const std::string& dest) {

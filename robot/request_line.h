@@ -12,8 +12,16 @@ enum class RequestKind { kCatalogue, kTopics, kDocument, kHelp };
 struct RequestLine {
   RequestKind kind = RequestKind::kHelp;
   std::string line;                // as read, leading blanks dropped
-  std::vector<std::string> words;  // the line's words; words[0] is the request word
+  std::vector<std::string> words;  // the line's words, each cut to kMaxRequestWord
 };
+
+// A word keeps this many characters, as quorin keeps of an argument: a longer one could not
+// even be handed to it on some systems.
+inline constexpr size_t kMaxRequestWord = 255;
+
+// The line as it was answered, for the reply's quote: each control character shown as the
+// blank that ends a word, and words as cut.
+std::string AnsweredLine(const RequestLine& request);
 
 struct RequestList {
   std::vector<RequestLine> requests;  // at most the limit

@@ -2,6 +2,8 @@
 // the words each request hands to quorin.
 #include "robot/request_line.h"
 
+#include "robot/help_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -100,6 +102,36 @@ TEST(QuorinWords, ALineOfManyWordsHandsOnAFewOfThem) {
   RequestList list = ReadRequestLines(line, "", 20);
   ASSERT_EQ(list.requests.size(), 1u);
   EXPECT_LE(QuorinArguments(list.requests[0], "/t/a").size(), 10u);
+}
+
+TEST(QuorinWords, EachWordIsCutToWhatQuorinKeepsAndTheQuoteShowsWhatWasAnswered) {
+  std::string word(100000, 'w');
+  RequestList list = ReadRequestLines("", "S " + word + "\t" + word + "\r", 20);
+  ASSERT_EQ(list.requests.size(), 1u);
+  Strings args = QuorinArguments(list.requests[0], "/t/a");
+  ASSERT_EQ(args.size(), 6u);
+  EXPECT_EQ(args[3], std::string(kMaxRequestWord, 'w'));
+  EXPECT_EQ(args[5], std::string(kMaxRequestWord, 'w'));
+  const struct {
+    const char* line;
+    const char* shown;
+  } cases[] = {
+      {"\tL\ttosser", "L tosser"},
+      {"S\x0bgeneral\x1f\x1fhours", "S general  hours"},
+      {"F", "F"},
+  };
+  for (const auto& c : cases) {
+    RequestList one = ReadRequestLines("", std::string(c.line) + "\r", 20);
+    ASSERT_EQ(one.requests.size(), 1u) << c.line;
+    EXPECT_EQ(AnsweredLine(one.requests[0]), c.shown);
+  }
+}
+
+// An echo service sends the help text back unquoted: it must ask nothing.
+TEST(RequestLines, NoLineOfTheHelpTextIsARequest) {
+  std::string help = HelpText("FAQ", "2:5020/2", 20);
+  EXPECT_TRUE(ReadRequestLines("", help, 20).requests.empty()) << help;
+  EXPECT_NE(help.find("in the text of the message"), std::string::npos);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "robot/mail_folder.h"
@@ -14,6 +15,11 @@ namespace {
 
 constexpr std::string_view kHelpWord = "help ";
 constexpr std::string_view kReplyWord = "reply ";
+constexpr std::string_view kAnsweredWord = "answered ";
+constexpr std::string_view kFailedWord = "failed ";
+constexpr std::string_view kShortWord = "short ";
+// A failure not seen again for this long is forgotten.
+constexpr int64_t kFailureMemory = 7 * 24 * 60 * 60;
 // FNV-1a, 64 bits.
 constexpr uint64_t kDigestStart = 14695981039346656037ull;
 constexpr uint64_t kDigestPrime = 1099511628211ull;
@@ -75,9 +81,77 @@ void ReadReplyLine(std::string_view line, RobotNote& note) {
   WatchReply(note, std::move(r));
 }
 
+void ReadAnsweredLine(std::string_view line, RobotNote& note) {
+  line.remove_prefix(kAnsweredWord.size());
+  size_t blank = line.find(' ');
+  if (blank == std::string_view::npos) return;
+  std::optional<FtnAddress> origin = ParseFtnAddress(line.substr(0, blank));
+  line.remove_prefix(blank + 1);
+  AnsweredRequest a;
+  uint64_t when = 0;
+  if (!origin || !NextNumber(line, kDecimal, &when) || !NextNumber(line, kDecimal, &a.replies) ||
+      !NextNumber(line, kHex, &a.asked) || !NextNumber(line, kDecimal, &a.device) ||
+      !NextNumber(line, kDecimal, &a.inode) || !line.empty() ||
+      when > static_cast<uint64_t>(kLatestTime)) {
+    return;
+  }
+  a.origin = *origin;
+  a.when = static_cast<int64_t>(when);
+  NoteAnswer(note, a);
+}
+
+void ReadFailedLine(std::string_view line, RobotNote& note) {
+  line.remove_prefix(kFailedWord.size());
+  FailedRequest f;
+  uint64_t when = 0;
+  if (!NextNumber(line, kDecimal, &f.device) || !NextNumber(line, kDecimal, &f.inode) ||
+      !NextNumber(line, kHex, &f.why) || !NextNumber(line, kDecimal, &f.runs) ||
+      !NextNumber(line, kDecimal, &when) || !line.empty() ||
+      when > static_cast<uint64_t>(kLatestTime)) {
+    return;
+  }
+  f.when = static_cast<int64_t>(when);
+  ForgetFailure(note, f.device, f.inode);
+  note.failed.push_back(f);
+  while (note.failed.size() > kMaxFailedRequests) note.failed.pop_front();
+}
+
 void ReadLine(std::string_view line, RobotNote& note) {
   if (line.substr(0, kHelpWord.size()) == kHelpWord) ReadHelpLine(line, note);
   if (line.substr(0, kReplyWord.size()) == kReplyWord) ReadReplyLine(line, note);
+  if (line.substr(0, kAnsweredWord.size()) == kAnsweredWord) ReadAnsweredLine(line, note);
+  if (line.substr(0, kFailedWord.size()) == kFailedWord) ReadFailedLine(line, note);
+  if (line.substr(0, kShortWord.size()) == kShortWord) {
+    std::string name(line.substr(kShortWord.size()));
+    // A message of the folder, never a path.
+    if (MessageNumber(name) && note.shortFiles.size() < kMaxShortFiles) {
+      note.shortFiles.insert(name);
+    }
+  }
+}
+
+std::string Hex16(uint64_t value) {
+  char text[kHex + 1];
+  snprintf(text, sizeof text, "%016" PRIx64, value);
+  return text;
+}
+
+std::string LaterLines(const RobotNote& note, int64_t now) {
+  std::string text;
+  for (const AnsweredRequest& a : note.answered) {
+    if (now - a.when >= kHelpInterval) continue;
+    text += std::string(kAnsweredWord) + FormatFtnAddress(a.origin) + " " +
+            std::to_string(a.when) + " " + std::to_string(a.replies) + " " + Hex16(a.asked) +
+            " " + std::to_string(a.device) + " " + std::to_string(a.inode) + "\n";
+  }
+  for (const FailedRequest& f : note.failed) {
+    if (now - f.when >= kFailureMemory) continue;
+    text += std::string(kFailedWord) + std::to_string(f.device) + " " + std::to_string(f.inode) +
+            " " + Hex16(f.why) + " " + std::to_string(f.runs) + " " + std::to_string(f.when) +
+            "\n";
+  }
+  for (const std::string& name : note.shortFiles) text += std::string(kShortWord) + name + "\n";
+  return text;
 }
 
 }  // namespace
@@ -123,7 +197,39 @@ std::string FormatRobotNote(const RobotNote& note, int64_t now) {
                     ? note.watched.size() - kMaxWatchedReplies
                     : 0;
   for (size_t i = skip; i < note.watched.size(); ++i) text += FormatWatchedReply(note.watched[i]);
-  return text;
+  return text + LaterLines(note, now);
+}
+
+uint64_t RequestDigest(std::string_view text) {
+  uint64_t digest = kDigestStart;
+  for (char c : text) digest = (digest ^ static_cast<unsigned char>(c)) * kDigestPrime;
+  return digest;
+}
+
+void NoteAnswer(RobotNote& note, const AnsweredRequest& answer) {
+  note.answered.push_back(answer);
+  while (note.answered.size() > kMaxAnsweredRequests) note.answered.pop_front();
+}
+
+const FailedRequest* FailureOf(const RobotNote& note, uint64_t device, uint64_t inode) {
+  for (const FailedRequest& f : note.failed) {
+    if (f.device == device && f.inode == inode) return &f;
+  }
+  return nullptr;
+}
+
+void ForgetFailure(RobotNote& note, uint64_t device, uint64_t inode) {
+  std::erase_if(note.failed,
+                [&](const FailedRequest& f) { return f.device == device && f.inode == inode; });
+}
+
+uint32_t NoteFailure(RobotNote& note, uint64_t device, uint64_t inode, uint64_t why, int64_t now) {
+  const FailedRequest* before = FailureOf(note, device, inode);
+  uint32_t runs = before != nullptr && before->why == why ? before->runs + 1 : 1;
+  ForgetFailure(note, device, inode);
+  note.failed.push_back(FailedRequest{device, inode, why, runs, now});
+  while (note.failed.size() > kMaxFailedRequests) note.failed.pop_front();
+  return runs;
 }
 
 void WatchReply(RobotNote& note, WatchedReply reply) {

@@ -1,11 +1,14 @@
 // The note the robot keeps in its lock file between runs: the last MSGID serial it used, when
-// each origin last got the help text (an auto-responder's answers would loop otherwise), and
-// the replies it named recently, which the next runs check for a tosser that wrote over them.
+// each origin last got the help text (an auto-responder's answers would loop otherwise), the
+// replies it named recently, which the next runs check for a tosser that wrote over them, what
+// each origin was sent in the last day (the echo guard and the day's limit), the requests
+// that failed in earlier runs, and the too-short files already logged.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -33,17 +36,59 @@ struct WatchedReply {
   bool operator==(const WatchedReply&) const = default;
 };
 
+// A request answered: whom, when, with how many reply messages, and what it asked.
+struct AnsweredRequest {
+  FtnAddress origin;
+  int64_t when = 0;        // seconds since the epoch
+  uint32_t replies = 0;    // reply messages written
+  uint64_t asked = 0;      // EchoDigest of the reply's text: what an echo of it would ask
+  uint64_t device = 0, inode = 0;  // the request's file
+  bool operator==(const AnsweredRequest&) const = default;
+};
+// Answers remembered for a day; the oldest are forgotten first beyond this many (the note,
+// read up to 1 MiB, keeps room for the watched replies).
+inline constexpr size_t kMaxAnsweredRequests = 3000;
+
+// A request that could not be answered: the same failure in this many runs marks it.
+struct FailedRequest {
+  uint64_t device = 0, inode = 0;
+  uint64_t why = 0;        // RequestDigest of the reason
+  uint32_t runs = 0;       // runs in a row it failed for that reason
+  int64_t when = 0;        // the last of them
+  bool operator==(const FailedRequest&) const = default;
+};
+inline constexpr uint32_t kMostFailedRuns = 3;
+inline constexpr size_t kMaxFailedRequests = 200;
+// Files too short for a message header, logged once: their names, while they stay so.
+inline constexpr size_t kMaxShortFiles = 200;
+
 struct RobotNote {
   uint32_t serial = 0;                      // the last serial of a MSGID written
   std::map<FtnAddress, int64_t> helpSent;   // seconds since the epoch
   std::deque<WatchedReply> watched;         // in the order they were named
+  std::deque<AnsweredRequest> answered;     // in the order they were answered
+  std::deque<FailedRequest> failed;
+  std::set<std::string> shortFiles;         // "7.msg"
 };
+
+// A digest of a text (FNV-1a, 64 bits): of a message's request lines, or of a failure.
+uint64_t RequestDigest(std::string_view text);
+// Adds an answer, forgetting the oldest beyond kMaxAnsweredRequests.
+void NoteAnswer(RobotNote& note, const AnsweredRequest& answer);
+// One more run in which the request failed for that reason (a new reason starts again at 1);
+// returns the runs counted.
+uint32_t NoteFailure(RobotNote& note, uint64_t device, uint64_t inode, uint64_t why, int64_t now);
+// The runs in a row the request failed for its last reason, 0 when none is noted.
+const FailedRequest* FailureOf(const RobotNote& note, uint64_t device, uint64_t inode);
+// Forgets the failures of a request (answered, or marked).
+void ForgetFailure(RobotNote& note, uint64_t device, uint64_t inode);
 
 // Reads a note; what cannot be read is left out (the first line alone is an older note).
 RobotNote ReadRobotNote(std::string_view text);
 // The note's text: the serial as eight hex digits on the first line, whose length never
 // changes, then one line per origin helped within kHelpInterval before now, then one line per
-// watched reply (at most kMaxWatchedReplies, the newest).
+// watched reply (at most kMaxWatchedReplies, the newest), then the answers of the last
+// kHelpInterval, the failures and the short files, each bounded.
 std::string FormatRobotNote(const RobotNote& note, int64_t now);
 // A watched reply's line: added to the note's end as soon as the reply is named and checked.
 std::string FormatWatchedReply(const WatchedReply& reply);

@@ -164,3 +164,40 @@ TEST(RobotNote, AnIntactReplyIsWatchedForAWhileAfterItWasNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RobotNote, AnswersFailuresAndShortFilesSurviveARoundTripWithinTheirTime) {
+  RobotNote note;
+  note.serial = 1;
+  NoteAnswer(note, AnsweredRequest{{2, 5020, 1, 0}, kNow - 60, 3, 0xabcdef0123456789ull, 7, 42});
+  NoteAnswer(note, AnsweredRequest{{2, 5020, 9, 0}, kNow - kHelpInterval, 1, 5, 7, 43});
+  EXPECT_EQ(NoteFailure(note, 7, 50, 0x11, kNow - 120), 1u);
+  EXPECT_EQ(NoteFailure(note, 7, 50, 0x11, kNow - 60), 2u);
+  EXPECT_EQ(NoteFailure(note, 7, 51, 0x22, kNow), 1u);
+  EXPECT_EQ(NoteFailure(note, 7, 51, 0x33, kNow), 1u);  // another reason starts again
+  note.shortFiles = {"5.msg", "17.msg"};
+  RobotNote back = ReadRobotNote(FormatRobotNote(note, kNow));
+  ASSERT_EQ(back.answered.size(), 1u);  // the one a day old is dropped
+  EXPECT_EQ(back.answered[0], note.answered[0]);
+  EXPECT_EQ(back.failed, note.failed);
+  EXPECT_EQ(FailureOf(back, 7, 50)->runs, 2u);
+  EXPECT_EQ(back.shortFiles, note.shortFiles);
+  // A short file's line is a message of the folder, never a path.
+  EXPECT_TRUE(ReadRobotNote("00000001\nshort ../x.msg\nshort /etc/passwd\n").shortFiles.empty());
+}
+
+TEST(RobotNote, AnswersAndFailuresAreBounded) {
+  RobotNote note;
+  for (size_t i = 0; i < kMaxAnsweredRequests + 10; ++i) {
+    NoteAnswer(note, AnsweredRequest{{2, 5020, 1, 0}, kNow, 1, i, 1, i});
+  }
+  for (uint64_t i = 0; i < kMaxFailedRequests + 10; ++i) NoteFailure(note, 1, i, 1, kNow);
+  EXPECT_EQ(note.answered.size(), kMaxAnsweredRequests);
+  EXPECT_EQ(note.answered.front().asked, 10u);  // the oldest went first
+  EXPECT_EQ(note.failed.size(), kMaxFailedRequests);
+  // Well within what a run reads of the lock file (1 MiB), with the watched replies.
+  EXPECT_LT(FormatRobotNote(note, kNow).size(), 400u * 1024);
+}
+
+}  // namespace

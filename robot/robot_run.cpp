@@ -49,7 +49,8 @@ RobotRun::RobotRun(const RobotSettings& settings, const std::string& quorin, uns
       folder_(settings.mailPath.empty() || !RobotEndsFolder(settings.mailPath.back())
                   ? settings.mailPath + kFolderEnd
                   : settings.mailPath),
-      writer_(folder_, settings.tosserLock, replyMode, lock_, note_) {}
+      writer_(folder_, settings.tosserLock, replyMode, lock_, note_),
+      bounds_(settings) {}
 
 RobotRun::~RobotRun() {
   if (!private_.empty()) RobotRemoveFolder(private_);
@@ -77,6 +78,7 @@ bool RobotRun::Open() {
   }
   dest_ = private_ + "/answer";
   note_ = ReadRobotNote(RobotReadLockNote(lock_));
+  bounds_.Start(note_, RobotNow().seconds);
   opened_ = true;
   RecheckWatchedReplies();
   return true;
@@ -286,7 +288,7 @@ bool RobotRun::RunQuorin(const std::vector<std::string>& args, size_t room, std:
 
 bool RobotRun::Compose(const Message& m, std::string* text, std::string* why) {
   // More than this is cut by the split anyway: reading further only costs memory.
-  size_t cap = settings_.replySize * kMaxParts + 1;
+  size_t cap = settings_.replySize * settings_.replyParts + 1;
   std::string address = FormatFtnAddress(settings_.address);
   std::string help = HelpText(m.robotName, address, settings_.requestLimit);
   if (m.requests.requests.empty()) {
@@ -300,7 +302,7 @@ bool RobotRun::Compose(const Message& m, std::string* text, std::string* why) {
     // Twice the room: CR LF becomes CR, so the answer shrinks by up to half.
     size_t room = 2 * (cap - text->size());
     if (!RunQuorin(QuorinArguments(request, dest_), room, &more, why)) return false;
-    AppendAnswer(*text, request.line, (request.kind == RequestKind::kHelp ? help : "") + more);
+    AppendAnswer(*text, AnsweredLine(request), (request.kind == RequestKind::kHelp ? help : "") + more);
   }
   if (m.requests.notAnswered > 0) {
     AppendLine(*text, "* " +
@@ -353,7 +355,11 @@ bool RobotRun::Read(const MessageEntry& entry, Message& m) {
   m.label = std::string(entry.Name());
   m.number = entry.number;
   if (auto found = flawOf_.find(m.label); found != flawOf_.end()) {
-    Skip(m.label, found->second, flawError_[m.label]);
+    if (ShortAndLogged(m.label, found->second)) {
+      ++skipped_;
+    } else {
+      Skip(m.label, found->second, flawError_[m.label]);
+    }
     flawOf_.erase(found);
     return false;
   }
@@ -385,6 +391,7 @@ bool RobotRun::Read(const MessageEntry& entry, Message& m) {
   m.who = m.label + ": " + CleanField(m.header.fromUserName, kNameField) + " at " +
           FormatFtnAddress(m.origin);
   m.robotName = MatchingRobotName(settings_, m.header.toUserName);
+  CompareIntl(m);
   return true;
 }
 
@@ -419,7 +426,8 @@ bool RobotRun::Decide(Message& m) {
     return false;
   }
   m.requests = ReadRequestLines(m.header.subject, m.text, settings_.requestLimit);
-  if (IsLoop(m)) return false;
+  m.asked = EchoDigest(m.requests);
+  if (IsLoop(m) || HeldBack(m)) return false;
   // A lost answer is sent again whatever this address got in this run: it was answered once.
   if (answeredFrom_[m.origin] >= kMaxPerOrigin && lostReplies_.count(m.file.identity) == 0) {
     Note(m.who + ": waits for the next run: " + std::to_string(kMaxPerOrigin) +
@@ -436,7 +444,7 @@ bool RobotRun::Decide(Message& m) {
   return true;
 }
 
-std::vector<std::string> RobotRun::ReplyFiles(const Message& m, const std::string& body) {
+ReplyFields RobotRun::Fields(const Message& m) {
   ReplyFields fields;
   fields.robotName = m.robotName;
   fields.robotAddress = settings_.address;
@@ -451,7 +459,14 @@ std::vector<std::string> RobotRun::ReplyFiles(const Message& m, const std::strin
   fields.pid = kRobotVersion;
   // The request's own charset describes the subject and lines the reply quotes.
   fields.charset = settings_.charset.empty() ? m.kludges.chrs : settings_.charset;
-  std::vector<std::string> parts = SplitIntoParts(body, settings_.replySize, kMaxParts);
+  return fields;
+}
+
+std::vector<std::string> RobotRun::ReplyFiles(const Message& m, const std::string& body,
+                                              size_t most) {
+  ReplyFields fields = Fields(m);
+  std::vector<std::string> parts =
+      SplitIntoParts(body, PartTextRoom(fields, settings_.replySize), most);
   std::vector<std::string> files;
   for (size_t i = 0; i < parts.size(); ++i) {
     files.push_back(FormatReplyMessage(fields, parts[i], i + 1, parts.size(), NextSerial()));
@@ -465,15 +480,23 @@ void RobotRun::Answer(const Message& m) {
   std::string body;
   std::string why;
   if (!Compose(m, &body, &why)) {
+    failedNow_.emplace_back(m.file.identity, RequestDigest(why));
     return Fail(m.who, prefix + "not answered, tried again next run: " + why);
   }
+  size_t most = PartsFor(m, body);
+  if (most == 0) return;
   PendingReply reply;
   reply.path = m.path;
   reply.name = m.label;
   reply.who = m.who;
   reply.identity = m.file.identity;
   reply.attribute = m.header.attribute;
-  reply.parts = ReplyFiles(m, body);
+  reply.parts = ReplyFiles(m, body, most);
+  // What an echo of this answer would ask, for the loop guard of the runs that follow.
+  uint64_t echo = EchoDigest(ReadRequestLines("", body, settings_.requestLimit));
+  bounds_.Added(m.origin, echo, m.file.identity.device, m.file.identity.inode, reply.parts.size());
+  reply.answer = AnsweredRequest{m.origin, 0, 0, echo, m.file.identity.device,
+                                 m.file.identity.inode};
   const RequestList& r = m.requests;
   reply.lost = prefix;
   reply.summary = prefix + (lost == lostReplies_.end() ? "" : "answered again: ");
@@ -500,6 +523,7 @@ void RobotRun::Stop(int signal) { stopSignal_ = signal; }
 
 void RobotRun::Close() {
   writer_.Close();
+  if (opened_) NoteFailures();
   if (stopSignal_ == 0) stopSignal_ = RobotStopAsked();  // also one that came while it wrote
   if (marked_ && RobotFlushFolder(folder_) != 0) failed_ = true;
   if (opened_ && writer_.SaveNote() != 0) failed_ = true;

@@ -8,7 +8,9 @@
 #include <set>
 #include <string>
 
+#include "robot/answer_bounds.h"
 #include "robot/mail_folder.h"
+#include "robot/reply_part.h"
 #include "robot/reply_writer.h"
 #include "robot/request_line.h"
 #include "robot/robot_host.h"
@@ -59,6 +61,7 @@ class RobotRun {
     FtnAddress origin;
     std::string robotName;  // the name it was written to
     RequestList requests;
+    uint64_t asked = 0;     // EchoDigest of the requests
   };
 
   void Log(const std::string& line) const;
@@ -84,7 +87,18 @@ class RobotRun {
                  std::string* why);
   // The reply's text: each request's answer after its quoted line, or the help for none.
   bool Compose(const Message& m, std::string* text, std::string* why);
-  std::vector<std::string> ReplyFiles(const Message& m, const std::string& body);
+  std::vector<std::string> ReplyFiles(const Message& m, const std::string& body, size_t parts);
+  // What bounds what it sends (robot_run_bounds.cpp): whether the message waits or is marked
+  // rather than answered; the parts its reply may have (0: it waits for the next run).
+  bool HeldBack(const Message& m);
+  size_t PartsFor(const Message& m, const std::string& body);
+  bool IsLostAnswer(const Message& m) const { return lostReplies_.count(m.file.identity) != 0; }
+  // A file too short for a header, logged by the first run that finds it.
+  bool ShortAndLogged(const std::string& name, const std::string& flaw);
+  void CompareIntl(const Message& m);
+  // The failures of this run go into the note; the short files seen replace those noted.
+  void NoteFailures();
+  ReplyFields Fields(const Message& m);
   uint32_t NextSerial();
 
   const RobotSettings& settings_;
@@ -105,6 +119,9 @@ class RobotRun {
   uint32_t ceiling_ = UINT32_MAX;
   uint32_t highWater_ = 0;
   std::map<FtnAddress, int> answeredFrom_;
+  AnswerBounds bounds_;
+  std::set<std::string> shortSeen_;  // too-short files found in this run
+  std::vector<std::pair<FileIdentity, uint64_t>> failedNow_;  // requests and RequestDigest(why)
   std::set<FtnAddress> helpGiven_;  // origins sent the help text in this run
   // Requests whose reply another program wrote over, answered again: what their log line says.
   std::map<FileIdentity, std::string> lostReplies_;

@@ -13,6 +13,9 @@ const char* ApplyRobotSetting(RobotSettingKey key, std::string_view value, Robot
     case RobotSettingKey::kRobotName: s.names.emplace_back(v); break;
     case RobotSettingKey::kRequestLimit: s.requestLimit = count; break;
     case RobotSettingKey::kReplySize: s.replySize = count; break;
+    case RobotSettingKey::kReplyParts: s.replyParts = count; break;
+    case RobotSettingKey::kRunLimit: s.runLimit = count; break;
+    case RobotSettingKey::kDayLimit: s.dayLimit = count; break;
     case RobotSettingKey::kCharset: s.charset = std::string(v); break;
     case RobotSettingKey::kTosserLock: s.tosserLock = std::string(v); break;
     case RobotSettingKey::kFreqName:  // quorin-freq's, never applied here

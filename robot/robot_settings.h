@@ -1,6 +1,6 @@
 // RobotSettings: what the robot takes from the control file of the quorin it runs: quorin's
 // ADDRESS and MAILPATH (read by control/, as quorin reads them) and its own ROBOTNAME,
-// REQUESTLIMIT, REPLYSIZE, CHARSET and TOSSERLOCK lines.
+// REQUESTLIMIT, REPLYSIZE, REPLYPARTS, RUNLIMIT, DAYLIMIT, CHARSET and TOSSERLOCK lines.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +18,9 @@ struct RobotSettings {
   std::vector<std::string> names;  // the names it answers to; {"FAQ"} when none is set
   size_t requestLimit = 20;
   size_t replySize = 16384;
+  size_t replyParts = 10;   // parts of one reply
+  size_t runLimit = 200;    // reply messages one run writes
+  size_t dayLimit = 50;     // reply messages one origin gets in a day
   std::string charset;
   std::string tosserLock;  // the tosser's busy file, empty when none is set
 };

@@ -16,6 +16,16 @@ TEST(RobotSettingValues, ValidValuesAreTakenTrimmed) {
   EXPECT_EQ(s.requestLimit, 5u);
   EXPECT_EQ(s.replySize, 4096u);
   EXPECT_EQ(s.charset, "CP437 2");
+  // The bounds of what it sends: modest defaults, each one a setting.
+  EXPECT_EQ(s.replyParts, 10u);
+  EXPECT_EQ(s.runLimit, 200u);
+  EXPECT_EQ(s.dayLimit, 50u);
+  EXPECT_EQ(ApplyRobotSetting(RobotSettingKey::kReplyParts, "50", s), nullptr);
+  EXPECT_EQ(ApplyRobotSetting(RobotSettingKey::kRunLimit, "100000", s), nullptr);
+  EXPECT_EQ(ApplyRobotSetting(RobotSettingKey::kDayLimit, " 1 ", s), nullptr);
+  EXPECT_EQ(s.replyParts, 50u);
+  EXPECT_EQ(s.runLimit, 100000u);
+  EXPECT_EQ(s.dayLimit, 1u);
 }
 
 TEST(RobotSettingValues, WrongValuesAreRefusedAndChangeNothing) {
@@ -28,6 +38,9 @@ TEST(RobotSettingValues, WrongValuesAreRefusedAndChangeNothing) {
       {K::kRobotName, "a name that is far longer than thirty-five"},
       {K::kRequestLimit, "0"},      {K::kRequestLimit, "1001"},  {K::kRequestLimit, "ten"},
       {K::kRequestLimit, "-1"},     {K::kRequestLimit, "5 ; x"}, {K::kReplySize, "255"},
+      {K::kReplyParts, "0"},        {K::kReplyParts, "51"},      {K::kRunLimit, "0"},
+      {K::kRunLimit, "100001"},     {K::kDayLimit, "0"},         {K::kDayLimit, "10001"},
+      {K::kDayLimit, "50 ; a day"},
       {K::kReplySize, "65537"},     {K::kReplySize, "99999999999"}, {K::kReplySize, ""},
       {K::kCharset, ""},            {K::kCharset, "CP\x01" "437 2"}, {K::kNone, "1"},
   };

@@ -91,7 +91,7 @@ std::optional<uint16_t> PointValue(std::string_view value) {
 HeaderResult ParseHeader(std::string_view bytes) {
   HeaderResult result;
   if (bytes.size() < kHeaderSize) {
-    result.flaw = "shorter than a message header";
+    result.flaw = kShorterThanHeader;
     return result;
   }
   std::optional<std::string> from = Field(bytes, 0, kNameField);
@@ -152,7 +152,7 @@ std::string FormatHeader(const MessageHeader& h) {
 TextResult MessageText(std::string_view bytes, bool complete) {
   TextResult result;
   if (bytes.size() < kHeaderSize) {
-    result.flaw = "shorter than a message header";
+    result.flaw = kShorterThanHeader;
     return result;
   }
   std::string_view rest = bytes.substr(kHeaderSize);
@@ -216,6 +216,17 @@ std::string FormatFtnAddress(const FtnAddress& a) {
   return text;
 }
 
+bool IsWellFormedChrs(std::string_view value) {
+  std::vector<std::string_view> words = SpaceWords(value);
+  if (words.size() != 2 || words[0].size() > kMaxCharsetName) return false;
+  for (char c : words[0]) {
+    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || IsDigit(c) || c == '-' ||
+              c == '_';
+    if (!ok) return false;
+  }
+  return words[1].size() == 1 && IsDigit(words[1][0]);
+}
+
 Kludges ReadKludges(std::string_view text) {
   Kludges k;
   for (std::string_view line : TextLines(text)) {
@@ -240,7 +251,7 @@ Kludges ReadKludges(std::string_view text) {
     } else if (std::optional<std::string_view> v = KludgeValue(line, "REPLY:")) {
       k.reply = std::string(*v);
     } else if (std::optional<std::string_view> v = KludgeValue(line, "CHRS:")) {
-      k.chrs = std::string(*v);
+      k.chrs = IsWellFormedChrs(*v) ? std::string(*v) : std::string();
     }
   }
   return k;

@@ -49,6 +49,9 @@ struct MessageHeader {
   bool operator==(const MessageHeader&) const = default;
 };
 
+// The flaw of a file shorter than a header (what a tosser leaves of a message it lost).
+inline constexpr const char* kShorterThanHeader = "shorter than a message header";
+
 struct HeaderResult {
   const char* flaw = nullptr;  // why the bytes are not a header; nullptr when they are
   MessageHeader header;
@@ -97,8 +100,12 @@ struct Kludges {
   std::optional<uint16_t> toPoint;     // ^ATOPT
   std::string msgid;                   // the value of ^AMSGID:, empty when there is none
   std::string reply;                   // the value of ^AREPLY:
-  std::string chrs;                    // the value of ^ACHRS: ("CP866 2"), empty when none
+  std::string chrs;                    // ^ACHRS: ("CP866 2") when well-formed, else empty
 };
+// Whether a CHRS value is a charset name of 1 to kMaxCharsetName letters, digits, "-" or "_",
+// blanks, and a level digit: only such a value is ever copied into a reply.
+inline constexpr size_t kMaxCharsetName = 16;
+bool IsWellFormedChrs(std::string_view value);
 Kludges ReadKludges(std::string_view text);
 
 // Where the message was sent from and to: INTL and FMPT/TOPT where present, else the header.

@@ -217,6 +217,23 @@ TEST(Kludges, AKeyEndingWithItsColonNeedsNoBlankAfterIt) {
   EXPECT_FALSE(ReadKludges("\x01" "FMPT5\r").fromPoint);
 }
 
+TEST(Kludges, OnlyAWellFormedCharsetIsKept) {
+  const struct {
+    std::string value;
+    bool kept;
+  } cases[] = {
+      {"CP437 2", true},        {"UTF-8 4", true},     {"LATIN_1\t2", true},
+      {"CP437", false},         {"CP437 22", false},   {"CP437 2 x", false},
+      {"CP437 2\x01" "FLAGS DIR", false},              {"CP\x85 2", false},
+      {std::string(16, 'C') + " 2", true},             {std::string(17, 'C') + " 2", false},
+      {"CP/437 2", false},      {"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsWellFormedChrs(c.value), c.kept) << c.value;
+    EXPECT_EQ(ReadKludges("\x01" "CHRS: " + c.value + "\r").chrs.empty(), !c.kept) << c.value;
+  }
+}
+
 TEST(Kludges, LinesThatOnlyLookLikeKludgesAreNot) {
   Kludges k = ReadKludges(
       "INTL 2:1/1 2:1/2\r\x01" "INTLX 2:1/1 2:1/2\r\x01" "INTL 2:1/1\r\x01" "FMPTS 4\r"

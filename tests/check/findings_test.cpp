@@ -343,11 +343,39 @@ std::vector<Case> SettingsCases() {
        Ctl({"  robotname  FAQ ; the robot's name", "CHARSET CP437 2", kMail, kBase, kList,
             kTopic}),
        {},
-       {"quorin.Ctl:1: note: the value of ROBOTNAME is \"FAQ ; the robot's name\": a \";\" on "
-        "a robot setting's line is part of its value, not a comment; put a comment on a line of "
-        "its own"},
+       {"quorin.Ctl:1: note: the robot's name is \"FAQ ; the robot's name\": a \";\" on a "
+        "ROBOTNAME line is part of the name, not a comment, so no request is written to it and "
+        "quorin-robot answers none; put a comment on a line of its own"},
        0,
        std::nullopt},
+      // The robot would be deaf: with --robot it is an error, and the robot does not start.
+      {"robot name with a comment after it, for the robot",
+       Ctl({"ROBOTNAME FAQ ; the robot's name", "ADDRESS 2:5020/1", kMail, kBase, kList,
+            kTopic}),
+       {},
+       {"quorin.Ctl:1: error: the robot's name is \"FAQ ; the robot's name\": a \";\" on a "
+        "ROBOTNAME line is part of the name, not a comment, so no request is written to it and "
+        "quorin-robot answers none; put a comment on a line of its own"},
+       1,
+       std::nullopt,
+       kRobot},
+      {"run limit of 0, for the robot",
+       Ctl({"RUNLIMIT 0", "ADDRESS 2:5020/1", kMail, kBase, kList, kTopic}),
+       {},
+       {"quorin.Ctl:1: error: RUNLIMIT must be a number from 1 to 100000: quorin-robot does not "
+        "start on this file"},
+       1,
+       std::nullopt,
+       kRobot},
+      {"charset with a comment after it, for the robot",
+       Ctl({"CHARSET CP437 2 ; ours", "ADDRESS 2:5020/1", kMail, kBase, kList, kTopic}),
+       {},
+       {"quorin.Ctl:1: warning: the value of CHARSET is \"CP437 2 ; ours\": a \";\" on a "
+        "robot setting's line is part of its value, not a comment; put a comment on a line of "
+        "its own"},
+       0,
+       std::nullopt,
+       kRobot},
       {"byte-order mark that hides a key",
        "\xEF\xBB\xBF" + Ctl({kMail, kBase, kList, kTopic}),
        {},

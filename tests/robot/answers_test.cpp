@@ -96,7 +96,8 @@ TEST(RobotAnswers, NoRequestLineAndHelpAreAnsweredWithTheHelpAndTheCatalogue) {
       EXPECT_EQ(body[0], "> HELP");
     }
     EXPECT_EQ(body[first], "This is the FAQ robot of 2:5020/2. Write netmail to FAQ at 2:5020/2");
-    EXPECT_NE(std::find(body.begin(), body.end(), "  S list topic    one topic's document"),
+    EXPECT_NE(std::find(body.begin(), body.end(),
+                        "  for one topic's document:           S list topic"),
               body.end());
     // The catalogue closes it, as F answers it.
     Lines catalogue = AnswerLines(box.QuorinAnswer({"F"}));
@@ -132,7 +133,7 @@ TEST(RobotAnswers, TheReplyGoesBackToTheRequesterWithItsKludges) {
   EXPECT_EQ(Kludge(reply, "TOPT "), "TOPT 5");
   EXPECT_EQ(Kludge(reply, "FMPT "), "");
   EXPECT_EQ(Kludge(reply, "REPLY: "), "REPLY: 2:5020/1.5 2a23f200");
-  EXPECT_EQ(Kludge(reply, "PID: "), "PID: quorin-robot 1.0.0");
+  EXPECT_EQ(Kludge(reply, "PID: "), "PID: quorin-robot " QUORIN_VERSION);
   EXPECT_EQ(Kludge(reply, "CHRS: "), "CHRS: CP437 2");
   std::string msgid = Kludge(reply, "MSGID: ");
   ASSERT_EQ(msgid.size(), std::string("MSGID: 2:5020/2@fidonet 12345678").size()) << msgid;

@@ -183,7 +183,7 @@ TEST(RobotCommandLine, HelpVersionAndWrongArguments) {
   EXPECT_EQ(help.output.rfind("Usage: quorin-robot [--quorin PATH] [--help] [--version]\n", 0), 0u);
   RobotResult version = box.Run({"--version"});
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.output, "quorin-robot 1.0.0\n");
+  EXPECT_EQ(version.output, "quorin-robot " QUORIN_VERSION "\n");
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--quorin"}, {"-x"}, {"F"}, {"--quorin", ""}}) {
     RobotResult wrong = box.Run(args);

@@ -74,7 +74,7 @@ TEST(RobotHostile, TenThousandRequestLinesAreAnsweredForTheFirstLimitOnly) {
 
 TEST(RobotHostile, AHugeAnswerIsSplitIntoAtMostFiftyParts) {
   RobotBox box;
-  box.WriteControl({"REPLYSIZE 1024"});
+  box.WriteControl({"REPLYSIZE 1024", "REPLYPARTS 50", "DAYLIMIT 50"});
   std::string big;
   for (int i = 0; i < 20000; ++i) big += "line " + std::to_string(i) + " of a long document\r\n";
   box.Write("docs/hours.txt", big);
@@ -87,8 +87,10 @@ TEST(RobotHostile, AHugeAnswerIsSplitIntoAtMostFiftyParts) {
   EXPECT_FALSE(box.Exists("mail/53.msg"));
   for (uint32_t n = 3; n <= 52; ++n) {
     Msg part = ReadMsg(box.Mail(n));
+    // Kludge lines count against REPLYSIZE too.
     size_t size = 0;
     for (const std::string& line : part.body) size += line.size() + 1;
+    for (const std::string& line : part.kludges) size += line.size() + 2;
     EXPECT_LE(size, 1024u) << n;
     EXPECT_EQ(part.subject, "Re: Questions (" + std::to_string(n - 2) + "/50)");
   }

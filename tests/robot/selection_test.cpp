@@ -79,14 +79,18 @@ TEST(RobotSelection, ALocalMessageToTheRobotIsLoggedAndLeftAlone) {
 }
 
 // What quorin-check warns of: a ";" after a robot name is part of the name.
-TEST(RobotSelection, ACommentAfterARobotNameIsPartOfTheName) {
+// A name no request is written to would leave the robot deaf: it does not start, and says why.
+TEST(RobotSelection, ACommentAfterARobotNameStopsTheRobotWithTheReason) {
   RobotBox box;
   box.WriteControl({"ROBOTNAME FAQ ; the robot's name"});
   box.Message(2, Request());
   std::string before = box.Mail(2);
   RobotResult r = box.Run();
-  EXPECT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(box.MailNames(), (std::vector<std::string>{"2.msg", "quorin-robot.lock"}));
+  EXPECT_EQ(r.exitCode, 1) << r.log;
+  EXPECT_EQ(CountLines(r.log, "error: the robot's name is \"FAQ ; the robot's name\""), 1)
+      << r.log;
+  EXPECT_EQ(CountLines(r.log, "not started: the control file has errors"), 1) << r.log;
+  EXPECT_EQ(box.MailNames(), (std::vector<std::string>{"2.msg"}));
   EXPECT_EQ(box.Mail(2), before);
 }
 

@@ -218,7 +218,7 @@ TEST(RobotWrittenOver, ALostHelpTextIsSentAgain) {
     ASSERT_TRUE(a.box.Exists(fault.reply)) << r.log;
     Msg again = ReadMsg(a.box.Read(fault.reply));
     EXPECT_EQ(again.to, "Ann User");
-    EXPECT_NE(again.text.find("  HELP "), std::string::npos) << again.text;
+    EXPECT_NE(again.text.find("for this text and the FAQ lists:"), std::string::npos) << again.text;
   }
 }
 
@@ -239,7 +239,7 @@ TEST(RobotWrittenOver, ALostAnswerIsSentAgainBeyondTheLimitPerAddress) {
   ExpectLogged(r, "20.msg: Ann User at 2:5020/1: reply 21.msg was written over by another "
                   "program; answered again: no request, sent the help, reply 32.msg");
   EXPECT_TRUE(MarkedReceived(box, 20));
-  EXPECT_NE(ReadMsg(box.Mail(32)).text.find("  HELP "), std::string::npos);
+  EXPECT_NE(ReadMsg(box.Mail(32)).text.find("for this text and the FAQ lists:"), std::string::npos);
 }
 
 TEST(RobotWrittenOver, AReplyThatCannotBeWatchedIsToldAsSuch) {

@@ -257,7 +257,7 @@ TEST(RobotWindows, AnswersWhatCrashmailTossedAboveItsHighWaterMark) {
   EXPECT_EQ(KludgeOf(reply, "INTL "), "2:5020/1 2:5020/2");
   EXPECT_EQ(KludgeOf(reply, "REPLY: "), KludgeOf(ReadMsg(Fixture("request.msg")), "MSGID: "));
   EXPECT_EQ(KludgeOf(reply, "MSGID: ").rfind("2:5020/2@fidonet ", 0), 0u) << KludgeOf(reply, "MSGID: ");
-  EXPECT_EQ(KludgeOf(reply, "PID: "), "quorin-robot 1.0.0");
+  EXPECT_EQ(KludgeOf(reply, "PID: "), "quorin-robot " QUORIN_VERSION);
   EXPECT_EQ(reply.body, body);
 
   Msg toPoint = ReadMsg(box.Mail("6.msg"));

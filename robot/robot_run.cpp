@@ -480,7 +480,8 @@ void RobotRun::Answer(const Message& m) {
   std::string body;
   std::string why;
   if (!Compose(m, &body, &why)) {
-    failedNow_.emplace_back(m.file.identity, RequestDigest(why));
+    // A stop that cut quorin short is no failure of the request's own.
+    if (RobotStopAsked() == 0) failedNow_.emplace_back(m.file.identity, RequestDigest(why));
     return Fail(m.who, prefix + "not answered, tried again next run: " + why);
   }
   size_t most = PartsFor(m, body);

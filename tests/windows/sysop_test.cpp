@@ -109,6 +109,26 @@ TEST(SysopWindows, WithoutAFolderForQuorinsAnswersFreqSaysNothingCanBeListed) {
   EXPECT_EQ(sysop.box().Read("REQ.RSP"), "");
 }
 
+// Whether another process holds a lock over the file's bytes, waited for at most a minute.
+bool HeldByAnother(const std::string& path) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bool held = false;
+  for (int tries = 0; tries < 600 && !held; ++tries) {
+    OVERLAPPED at = {};
+    if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+      UnlockFileEx(file, 0, 1, 0, &at);
+      Sleep(100);
+    } else {
+      held = GetLastError() == ERROR_LOCK_VIOLATION;
+    }
+  }
+  CloseHandle(file);
+  return held;
+}
+
 // The robot's lock file held by another process: waited for a bounded time, said in the log
 // when the wait starts and when it gives up; held open without sharing, a sharing violation.
 TEST(SysopWindows, TheRobotsLockHeldByAnotherProcessIsWaitedForABoundedTime) {
@@ -120,7 +140,7 @@ TEST(SysopWindows, TheRobotsLockHeldByAnotherProcessIsWaitedForABoundedTime) {
   {
     WinBackground hold(std::string(QUORIN_HOLD_LOCK) + " " + lockFile + " 60", sysop.folder());
     ASSERT_TRUE(hold.started());
-    Sleep(1000);  // the holder has its lock (it takes it at once)
+    ASSERT_TRUE(HeldByAnother(lockFile)) << "the holder did not take its lock within a minute";
     LoggedRun r = sysop.Run(sysop.Program(kRobot));
     EXPECT_EQ(r.exitCode, 1) << r.log;
     EXPECT_EQ(CountLines(r.log, "quorin-robot: waiting for the lock file " + lockFile +

@@ -99,9 +99,11 @@ quorin_install_companion(quorin-freq)
 
 install(FILES debian/copyright README.md DESTINATION "${QUORIN_DOCDIR}")
 if(IS_DIRECTORY "${PROJECT_SOURCE_DIR}/examples")
-  install(DIRECTORY examples/ DESTINATION "${QUORIN_EXAMPLEDIR}" PATTERN answer-netmail EXCLUDE)
-  # The robot's script is run as it stands, from cron, the mailer's hook or systemd.
-  install(PROGRAMS examples/robot/answer-netmail DESTINATION "${QUORIN_INSTALL_PROGRAMDIR}")
+  install(DIRECTORY examples/ DESTINATION "${QUORIN_EXAMPLEDIR}"
+          PATTERN answer-netmail EXCLUDE PATTERN quorin-freq-log EXCLUDE)
+  # The scripts are run as they stand, from cron, the mailer's hooks or systemd.
+  install(PROGRAMS examples/robot/answer-netmail examples/freq/quorin-freq-log
+          DESTINATION "${QUORIN_INSTALL_PROGRAMDIR}")
   if(QUORIN_SYSTEMD_UNITDIR)
     install(FILES examples/robot/quorin-robot.path examples/robot/quorin-robot.service
             DESTINATION "${QUORIN_SYSTEMD_UNITDIR}")

@@ -44,6 +44,8 @@ struct CheckState {
   int64_t basePathLine = 0;
   int64_t addressLine = 0;
   int64_t headingInSettingsLine = 0;  // the last heading the settings reader passed over
+  // A BASEPATH without its closing "/": its line, told at the first document joined to it.
+  int64_t baseWithoutEndLine = 0;
 
   // Catalogue.
   bool inList = false;

@@ -58,6 +58,14 @@ void CheckDocument(CheckState& state, int64_t line, const std::string& topic,
                                  "together"));
     return;
   }
+  if (state.baseWithoutEndLine > 0 && file.length > 0) {
+    state.Report(line, Severity::kWarning,
+                 "BASEPATH " + Quote(base) + " of " + LineName(state.baseWithoutEndLine) +
+                     " does not end with " + Quote(std::string(1, kFolderEnd)) +
+                     ": a document's name is joined to it directly, so " + Quote(name) +
+                     " is read as " + Quote(Text(path)));
+    state.baseWithoutEndLine = 0;
+  }
   DosDeviceName(state, line, of, name);
   std::string key = Text(path);
   auto known = state.scans.find(key);

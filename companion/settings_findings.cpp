@@ -5,6 +5,7 @@
 
 #include "companion/answer_folder.h"
 #include "companion/check_host.h"
+#include "companion/mail_folder_name.h"
 #include "companion/setting_keys.h"
 
 namespace {
@@ -97,13 +98,9 @@ void AddressLine(CheckState& state, const ControlLine& line, const ControlLineRe
 
 // BASEPATH: every document's path begins with it.
 void CheckBaseFolder(CheckState& state, const ControlLine& line, const std::string& path) {
-  if (!EndsFolder(path.back()) && path.back() != '\\') {
-    state.Report(line.number, Severity::kWarning,
-                 "BASEPATH " + Quote(path) + " does not end with " +
-                     Quote(std::string(1, kFolderEnd)) +
-                     ": a document's name is joined to it directly (" + Quote(path + "about.txt") +
-                     ")");
-  }
+  // Told with the first document's name, which shows what quorin really opens.
+  bool withoutEnd = !EndsFolder(path.back()) && path.back() != '\\';
+  state.baseWithoutEndLine = withoutEnd ? line.number : 0;
   if (!IsFullPath(path)) {
     state.Report(line.number, Severity::kError,
                  "BASEPATH " + Quote(path) + " is relative: quorin looks for the documents from "
@@ -125,19 +122,29 @@ void CheckBaseFolder(CheckState& state, const ControlLine& line, const std::stri
                    ": every document is answered with \"* Lost in Space\"");
 }
 
-// MAILPATH: quorin never reads it; the robot lists and writes that folder.
-void CheckMailFolder(CheckState& state, const ControlLine& line, const std::string& path) {
-  std::string folder = EndsFolder(path.back()) ? path : path + kFolderEnd;
-  Severity need = state.RobotNeed();
-  std::string why;
+// Why the robot cannot create files in a folder (path ends with "/"), or "" when it can.
+std::string WhyNotWritable(const std::string& folder) {
   switch (LookUpFolder(folder)) {
     case FolderState::kFolder:
-      if (!FolderWritable(folder)) why = " cannot be written by this user";
-      break;
-    case FolderState::kNotAFolder: why = " is not a folder"; break;
-    case FolderState::kMissing: why = " does not exist"; break;
-    case FolderState::kUnknown: why = " cannot be looked up"; break;
+      return FolderWritable(folder) ? "" : " cannot be written by this user";
+    case FolderState::kNotAFolder: return " is not a folder";
+    case FolderState::kMissing: return " does not exist";
+    case FolderState::kUnknown: return " cannot be looked up";
   }
+  return "";
+}
+
+// MAILPATH: quorin never reads it; the robot lists and writes that folder.
+void CheckMailFolder(CheckState& state, const ControlLine& line, const std::string& path) {
+  std::string written = EndsFolder(path.back()) ? path : path + kFolderEnd;
+  std::string folder = MailFolderOnDisk(written);
+  if (folder != written) {
+    state.Report(line.number, Severity::kNote,
+                 "the mail folder " + Quote(written) + " is " + Quote(folder) +
+                     " in another letter case: quorin-robot answers the netmail there");
+  }
+  Severity need = state.RobotNeed();
+  std::string why = WhyNotWritable(folder);
   if (!why.empty()) {
     state.Report(line.number, need,
                  "the mail folder " + Quote(folder) + why +
@@ -220,6 +227,20 @@ void PathLine(CheckState& state, const ControlLine& line, const ControlLineReadi
   }
 }
 
+// TOSSERLOCK: the robot creates the tosser's busy file in that folder, as the user it runs as;
+// where it cannot, it answers no request.
+void CheckBusyFolder(CheckState& state, const ControlLine& line, std::string_view busyFile) {
+  size_t end = busyFile.size();
+  while (end > 0 && !EndsFolder(busyFile[end - 1])) --end;
+  std::string folder(busyFile.substr(0, end));
+  std::string why = WhyNotWritable(folder);
+  if (why.empty()) return;
+  state.Report(line.number, state.RobotNeed(),
+               "the folder " + Quote(folder) + " of TOSSERLOCK" + why +
+                   ": quorin-robot cannot create the tosser's busy file there, and answers no "
+                   "request");
+}
+
 // A robot setting among the settings: the robot's own rule for its value, so the check and the
 // robot never disagree. A ";" there is no comment: the value is the rest of the line.
 void RobotLine(CheckState& state, const ControlLine& line, RobotSettingKey key,
@@ -249,6 +270,9 @@ void RobotLine(CheckState& state, const ControlLine& line, RobotSettingKey key,
                  std::string("the value of ") + name + " is " + Quote(std::string(taken)) +
                      ": a \";\" on a robot setting's line is part of its value, not a "
                      "comment; put a comment on a line of its own");
+  }
+  if (key == RobotSettingKey::kTosserLock && RobotSettingFault(key, v, nullptr) == nullptr) {
+    CheckBusyFolder(state, line, taken);
   }
 }
 

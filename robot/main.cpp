@@ -8,6 +8,7 @@
 #include "companion/check_host.h"
 #include "companion/control_file_refusal.h"
 #include "companion/log_line.h"
+#include "companion/mail_folder_name.h"
 #include "companion/quorin_path.h"
 #include "core/host.h"
 #include "robot/command_line.h"
@@ -52,7 +53,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // The folder's owner writes the folder.
+  // MAILPATH in another letter case is the folder quorin-check found; the folder's owner
+  // writes it.
+  settings.mailPath = MailFolderOnDisk(settings.mailPath);
   FolderUser user = TakeTheFolderOwnersPlace(settings.mailPath);
   if (!user.ok) return 1;
 

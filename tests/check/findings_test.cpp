@@ -195,8 +195,8 @@ std::vector<Case> SettingsCases() {
       {"BASEPATH without its closing slash",
        Ctl({kMail, "BASEPATH {D}/docs", kList, kTopic}),
        {},
-       {"quorin.Ctl:2: warning: BASEPATH \"{D}/docs\" does not end with \"/\": a document's "
-        "name is joined to it directly (\"{D}/docsabout.txt\")",
+       {"quorin.Ctl:4: warning: BASEPATH \"{D}/docs\" of line 2 does not end with \"/\": a "
+        "document's name is joined to it directly, so \"a.txt\" is read as \"{D}/docsa.txt\"",
         "quorin.Ctl:4: error: document \"a.txt\" of topic \"A\": \"{D}/docsa.txt\" does not open "
         "(No such file or directory): quorin answers \"* Lost in Space\""},
        1,
@@ -233,6 +233,32 @@ std::vector<Case> SettingsCases() {
        1,
        std::nullopt,
        kRobot},
+      // The robot creates the tosser's busy file there.
+      {"TOSSERLOCK in a folder that does not exist, for the robot",
+       Ctl({"ADDRESS 2:5020/1", "TOSSERLOCK {D}/nolock/crashmail.prefs.busy", kMail, kBase, kList,
+            kTopic}),
+       {},
+       {"quorin.Ctl:2: error: the folder \"{D}/nolock/\" of TOSSERLOCK does not exist: "
+        "quorin-robot cannot create the tosser's busy file there, and answers no request"},
+       1,
+       std::nullopt,
+       kRobot},
+      {"TOSSERLOCK in a file's place, for quorin",
+       Ctl({"TOSSERLOCK {D}/docs/a.txt/crashmail.prefs.busy", kMail, kBase, kList, kTopic}),
+       {},
+       {"quorin.Ctl:1: note: the folder \"{D}/docs/a.txt/\" of TOSSERLOCK is not a folder: "
+        "quorin-robot cannot create the tosser's busy file there, and answers no request"},
+       0,
+       std::nullopt},
+      // The robot opens the folder by the same case-blind rule.
+      {"MAILPATH in another letter case, for the robot",
+       Ctl({"ADDRESS 2:5020/1", "MAILPATH {D}/MAIL", kBase, kList, kTopic}),
+       {},
+       {"quorin.Ctl:2: note: the mail folder \"{D}/MAIL/\" is \"{D}/mail/\" in another letter "
+        "case: quorin-robot answers the netmail there"},
+       0,
+       std::nullopt,
+       kRobot},
       {"no ADDRESS line",
        Ctl({kMail, kBase, kList, kTopic}),
        {},
@@ -264,8 +290,8 @@ std::vector<Case> SettingsCases() {
        {},
        {"quorin.Ctl:2: warning: the value of BASEPATH ends at the first blank: it is "
         "\"{D}/my\", and \"docs/\" is ignored",
-        "quorin.Ctl:2: warning: BASEPATH \"{D}/my\" does not end with \"/\": a document's name "
-        "is joined to it directly (\"{D}/myabout.txt\")",
+        "quorin.Ctl:4: warning: BASEPATH \"{D}/my\" of line 2 does not end with \"/\": a "
+        "document's name is joined to it directly, so \"a.txt\" is read as \"{D}/mya.txt\"",
         "quorin.Ctl:4: error: document \"a.txt\" of topic \"A\": \"{D}/mya.txt\" does not open "
         "(No such file or directory): quorin answers \"* Lost in Space\""},
        1,
@@ -570,9 +596,7 @@ std::vector<Case> CatalogueCases() {
       {"topic without a file name when BASEPATH names a file",
        Ctl({kMail, "BASEPATH {D}/docs/a.txt", kList, "a"}),
        {},
-       {"quorin.Ctl:2: warning: BASEPATH \"{D}/docs/a.txt\" does not end with \"/\": a "
-        "document's name is joined to it directly (\"{D}/docs/a.txtabout.txt\")",
-        "quorin.Ctl:4: warning: topic \"A\" has no file name: quorin sends the file that "
+       {"quorin.Ctl:4: warning: topic \"A\" has no file name: quorin sends the file that "
         "BASEPATH \"{D}/docs/a.txt\" names"},
        0,
        Consequence{kSendA, "A: \r\n--------------------\r\nAlpha\r\n"}},

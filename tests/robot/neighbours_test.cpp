@@ -193,12 +193,12 @@ TEST(RobotNeighbours, ABusyFileThatCannotBeMadeNamesItself) {
   box.Message(2, Request());
   RobotResult r = box.Run();
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(CountLines(r.log, "not answered, tried again next run: cannot create the tosser's "
-                              "busy file " +
-                                  busy + ": No such file or directory"),
+  // The start's check of the control file names the folder; the robot does not start.
+  EXPECT_EQ(CountLines(r.log, "of TOSSERLOCK does not exist: quorin-robot cannot create the "
+                              "tosser's busy file there, and answers no request"),
             1)
       << r.log;
-  EXPECT_EQ(box.MailNames(), (Names{"2.msg", "quorin-robot.lock"}));
+  EXPECT_EQ(box.MailNames(), (Names{"2.msg"}));
 }
 
 TEST(RobotNeighbours, RepliesCanBeMarkedByTheFoldersGroupWhateverTheUmask) {

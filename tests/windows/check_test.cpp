@@ -110,8 +110,8 @@ const std::vector<Case>& Cases() {
        std::nullopt},
       {"a BASEPATH without its closing \"\\\"",
        {kAddress, kMail, "BASEPATH {D}DOCS", kList, "a a.txt First"},
-       {"QUORIN.CTL:3: warning: BASEPATH \"{D}DOCS\" does not end with \"\\\": a document's name "
-        "is joined to it directly (\"{D}DOCSabout.txt\")",
+       {"QUORIN.CTL:5: warning: BASEPATH \"{D}DOCS\" of line 3 does not end with \"\\\": a "
+        "document's name is joined to it directly, so \"a.txt\" is read as \"{D}DOCSa.txt\"",
         "QUORIN.CTL:5: error: document \"a.txt\" of topic \"A\": \"{D}DOCSa.txt\" does not open "
         "({E:2}): quorin answers \"* Lost in Space\""},
        1,

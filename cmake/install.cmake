@@ -96,6 +96,7 @@ endfunction()
 quorin_install_companion(quorin-check)
 quorin_install_companion(quorin-robot)
 quorin_install_companion(quorin-freq)
+quorin_install_companion(quorin-post)
 
 install(FILES debian/copyright README.md DESTINATION "${QUORIN_DOCDIR}")
 if(IS_DIRECTORY "${PROJECT_SOURCE_DIR}/examples")
@@ -107,6 +108,10 @@ if(IS_DIRECTORY "${PROJECT_SOURCE_DIR}/examples")
   if(QUORIN_SYSTEMD_UNITDIR)
     install(FILES examples/robot/quorin-robot.path examples/robot/quorin-robot.service
             DESTINATION "${QUORIN_SYSTEMD_UNITDIR}")
+    if(TARGET quorin-post)
+      install(FILES examples/post/quorin-post.timer examples/post/quorin-post.service
+              DESTINATION "${QUORIN_SYSTEMD_UNITDIR}")
+    endif()
   endif()
 endif()
 

@@ -3,6 +3,7 @@
 #   quorin.exe        the program, linked statically, and quorin-check.exe beside it
 #   quorin-freq.exe   the file-request processor for binkd's exec
 #   quorin-robot.exe  the netmail robot
+#   quorin-post.exe   posts the catalogue and documents to echo areas on a schedule
 #   QUORIN.CTL        the sample control file beside it: the example catalogue, CR LF lines,
 #                     MAILPATH and BASEPATH in C:\BBS\ with a note to edit them
 #   DOCS\             the sample documents (CR LF)
@@ -10,6 +11,7 @@
 #   QUORIN-CHECK.TXT  mandoc)
 #   QUORIN-FREQ.TXT
 #   QUORIN-ROBOT.TXT
+#   QUORIN-POST.TXT
 #   README.md, COPYRIGHT.TXT   with CR LF line ends, as every text file here
 set(quorin_windows_out "${CMAKE_CURRENT_BINARY_DIR}/packaging")
 file(MAKE_DIRECTORY "${quorin_windows_out}")
@@ -46,6 +48,9 @@ if(TARGET quorin-freq)
 endif()
 if(TARGET quorin-robot)
   list(APPEND quorin_windows_programs quorin-robot)
+endif()
+if(TARGET quorin-post)
+  list(APPEND quorin_windows_programs quorin-post)
 endif()
 find_program(QUORIN_MANDOC mandoc)
 if(NOT QUORIN_MANDOC)

@@ -7,6 +7,7 @@
 
 #include "companion/catalogue_findings.h"
 #include "companion/file_findings.h"
+#include "companion/post_findings.h"
 #include "companion/settings_findings.h"
 #include "control/catalogue.h"
 #include "control/settings.h"
@@ -32,6 +33,7 @@ class Walker final : public ControlObserver {
       state_.counts.answerLines += reading.kind == ControlLineKind::kHeading;
       state_.counts.topics += reading.kind == ControlLineKind::kTopic;
     }
+    PostFindingsForLine(state_, seen, reading);
     FileLineDone(state_, line);
   }
 
@@ -91,6 +93,7 @@ CheckSummary CheckControlFile(const std::string& path, CheckFor purpose, Finding
   } else {
     SettingsFindingsAtEnd(state);
     CatalogueFindingsAtEnd(state);
+    PostFindingsAtEnd(state);
     FileFindingsAtEnd(state, g_control);
     // A failure in looking behind a character 26 at the end changes no finding.
     TakePendingFailure();

@@ -8,6 +8,7 @@
 
 #include "companion/finding.h"
 #include "companion/log_line.h"  // Text
+#include "companion/post_check.h"
 #include "control/control_observer.h"
 #include "control/settings.h"
 #include "core/text_file.h"
@@ -71,6 +72,7 @@ struct CheckState {
   LineEnd lastEnd = LineEnd::kNone;
 
   CheckCounts counts;
+  PostCheck post;  // quorin-post's lines
 
   void Report(int64_t line, Severity severity, const std::string& text);
   // An error when the robot's needs are checked, else a note.

@@ -48,6 +48,8 @@ inline int Link(const char* from, const char* to) { return link(from, to); }
 inline int RenameNoReplace(const char* from, const char* to) {
   return static_cast<int>(syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 1u));
 }
+// A rename that replaces what is there (a file kept in one piece, such as a state).
+inline int Rename(const char* from, const char* to) { return rename(from, to); }
 inline int Unlink(const char* path) { return unlink(path); }
 inline int Rmdir(const char* path) { return rmdir(path); }
 inline char* Mkdtemp(char* pattern) { return mkdtemp(pattern); }

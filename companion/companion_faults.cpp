@@ -23,7 +23,7 @@ enum Kind {
   kOpen, kClose, kRead, kPread, kWrite, kPwrite, kFstat, kStat, kFchmod, kFsync, kSyncfs,
   kFtruncate, kFlock, kLink, kRename, kUnlink, kRmdir, kMkdtemp, kOpendir, kReaddir, kRealpath,
   kPipe, kSpawn, kWaitpid, kKill, kPoll, kMonotonic, kNow, kSleep, kSetgroups, kSetgid, kSetuid,
-  kGeteuid, kGetpid, kSigaction, kLocalTime, kKinds
+  kGeteuid, kGetpid, kSigaction, kLocalTime, kRenameOver, kKinds
 };
 const char* const kKindNames[kKinds] = {
     "open",     "close",   "read",     "pread",   "write",   "pwrite",      "fstat",
@@ -31,7 +31,7 @@ const char* const kKindNames[kKinds] = {
     "renamenoreplace",     "unlink",   "rmdir",   "mkdtemp", "opendir",     "readdir",
     "realpath", "pipe",    "spawn",    "waitpid", "kill",    "poll",        "monotonicms",
     "now",      "sleepms", "setgroups", "setgid", "setuid",    "geteuid",   "getpid",
-    "sigaction", "localtime"};
+    "sigaction", "localtime", "rename"};
 
 struct ErrorName {
   const char* name;
@@ -63,7 +63,8 @@ struct Plan {
   int count = 0;
   const char* log = nullptr;
   std::string paths[kHandles];
-  bool leap = false;  // both clocks read kLeapSeconds later
+  int64_t ahead = 0;  // seconds both clocks read later: a "leap" or an "ahead<N>" fault
+  bool untyped = false;  // listings give no file type, as some file systems' do
 };
 
 Plan g_plan;
@@ -91,8 +92,11 @@ void ReadFault(const std::string& text, Fault& f) {
   for (const ErrorName& e : kErrors) {
     if (what == e.name) f.error = e.value;
   }
-  bool known = f.error != 0 || what == "short" || what == "eof" || what == "kill" ||
-               what == "leap" || what == "clobber" || what == "arrive" || what == "term";
+  bool ahead = what.rfind("ahead", 0) == 0 && what.size() > 5 &&
+               what.find_first_not_of("0123456789", 5) == std::string::npos;
+  bool known = f.error != 0 || what == "short" || what == "eof" || what == "kill" || ahead ||
+               what == "leap" || what == "clobber" || what == "arrive" || what == "term" ||
+               what == "untyped";
   if (f.kind < 0 || f.target < 1 || !known) BadPlan(text.c_str());
 }
 
@@ -169,7 +173,9 @@ const Fault* Hit(int kind, const char* path) {
   LogHit(*hit, path != nullptr ? path : "-");
   if (hit->what == "kill") raise(SIGKILL);
   if (hit->what == "term") raise(SIGTERM);
-  if (hit->what == "leap") g_plan.leap = true;
+  if (hit->what == "leap") g_plan.ahead = kLeapSeconds;
+  if (hit->what == "untyped") g_plan.untyped = true;
+  if (hit->what.rfind("ahead", 0) == 0) g_plan.ahead = strtol(hit->what.c_str() + 5, nullptr, 10);
   if (hit->what == "arrive" && path != nullptr) Arrive(path);
   return hit;
 }
@@ -282,6 +288,7 @@ int RenameNoReplace(const char* from, const char* to) {
   FAIL_OR(kRename, to,
           static_cast<int>(syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 1u)));
 }
+int Rename(const char* from, const char* to) { FAIL_OR(kRenameOver, to, rename(from, to)); }
 int Unlink(const char* path) { FAIL_OR(kUnlink, path, unlink(path)); }
 int Rmdir(const char* path) { FAIL_OR(kRmdir, path, rmdir(path)); }
 
@@ -306,7 +313,9 @@ struct dirent* Readdir(DIR* dir) {
     errno = f->error;
     return nullptr;
   }
-  return readdir(dir);
+  struct dirent* entry = readdir(dir);
+  if (entry != nullptr && g_plan.untyped) entry->d_type = DT_UNKNOWN;
+  return entry;
 }
 
 int Closedir(DIR* dir) { return closedir(dir); }
@@ -342,13 +351,13 @@ int64_t MonotonicMs() {
   struct timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
   int64_t ms = static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-  return g_plan.leap ? ms + kLeapSeconds * 1000 : ms;
+  return ms + g_plan.ahead * 1000;
 }
 
 time_t Now() {
   Hit(kNow, nullptr);
   time_t now = time(nullptr);
-  return g_plan.leap ? now + kLeapSeconds : now;
+  return now + static_cast<time_t>(g_plan.ahead);
 }
 
 void SleepMs(int milliseconds) {

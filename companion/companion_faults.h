@@ -6,10 +6,12 @@
 //     what: an error name (EIO, ENOSPC, EPERM, EXDEV, ...), "short" (a write that takes half its
 //           bytes), "eof" (a read that finds the data ended), "kill" (the process dies by
 //           SIGKILL instead of making the call), "leap" (from this call on, both clocks read a
-//           day and an hour later), "clobber" (after the call, every byte of the file at its
+//           day and an hour later), "ahead<N>" (from this call on, both clocks read N seconds
+//           later), "clobber" (after the call, every byte of the file at its
 //           path becomes X, as when another program writes that file in place) or "arrive"
 //           (before the call, a small file appears at its path) or "term" (the process gets
-//           SIGTERM before the call)
+//           SIGTERM before the call) or "untyped" (from this call on, a folder's listing gives
+//           no file type, as on file systems without one)
 //     @<path part>: count only the calls on a path that holds this text
 //   QUORIN_COMPANION_FAULT_LOG=<file>   each injected fault appends "<kind> <N> <what> <path>"
 #pragma once
@@ -41,6 +43,7 @@ int Ftruncate(int handle, off_t size);
 int Flock(int handle, int operation);
 int Link(const char* from, const char* to);
 int RenameNoReplace(const char* from, const char* to);
+int Rename(const char* from, const char* to);
 int Unlink(const char* path);
 int Rmdir(const char* path);
 char* Mkdtemp(char* pattern);

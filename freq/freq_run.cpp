@@ -18,12 +18,13 @@ std::string Plural(size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-std::string QuorinFailure(const ChildRun& run) {
+// What became of a run that did not answer; seconds: the time it was given.
+std::string QuorinFailure(const ChildRun& run, int seconds) {
   if (run.error != 0) {
     return (run.started ? "could not be waited for: " : "could not be started: ") +
            ErrorText(run.error);
   }
-  if (run.timedOut) return "did not end within " + Plural(kQuorinSeconds, "second", "seconds");
+  if (run.timedOut) return "did not end within " + Plural(seconds, "second", "seconds");
   if (run.signal != 0) return "ended by " + SignalText(run.signal);
   std::string_view line = run.output;
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
@@ -105,7 +106,8 @@ bool FreqRun::AnswerOne(const PlannedAnswer& planned, int64_t deadline, FreqAnsw
     if (error == 0) return true;
     Log(shown + ": the answer " + answer->path + " cannot be looked at: " + ErrorText(error));
   } else {
-    Log(shown + ": not answered, " + AnswerDescription(planned.magic) + " " + QuorinFailure(run));
+    Log(shown + ": not answered, " + AnswerDescription(planned.magic) + " " +
+        QuorinFailure(run, seconds));
   }
   FreqRemoveFile(answer->path);
   return false;

@@ -38,7 +38,7 @@ bool IsPrintable(std::string_view text) {
 
 bool IsSentName(std::string_view name) {
   size_t dot = name.find('.');
-  if (dot == std::string_view::npos || dot == 0 || dot > kDosStemLength + 1) return false;
+  if (dot == std::string_view::npos || dot == 0 || dot > kDosStemLength) return false;
   if (name.substr(dot) != ".TXT" && name.substr(dot) != ".LST") return false;
   for (char c : name.substr(0, dot)) {
     bool ok = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '~';

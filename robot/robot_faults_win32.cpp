@@ -7,7 +7,8 @@
 //       what: an error name (ERROR_IO_DEVICE, ERROR_ALREADY_EXISTS, ...), or for link and
 //             rename "arrive": another program's file appears under the new name just before
 //             the call, which is then made for real
-//   QUORIN_ROBOT_FAULT_LOG=<file>   each injected fault appends "<kind> <N> <what> <name>"
+//   QUORIN_ROBOT_FAULT_LOG=<file>   each injected fault appends "<kind> <N> <what> <name>" (a
+//                                   flush names the file it flushes)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -115,7 +116,10 @@ BOOL RobotSysWriteFile(HANDLE handle, const void* buffer, DWORD size, DWORD* put
 }
 
 BOOL RobotSysFlushFileBuffers(HANDLE handle) {
-  if (Hit(kFlush, "")) return FALSE;
+  // Named in the log, so a test can tell the flush of a mark from the lock file's.
+  char name[MAX_PATH] = "";
+  GetFinalPathNameByHandleA(handle, name, sizeof name, FILE_NAME_NORMALIZED);
+  if (Hit(kFlush, name)) return FALSE;
   return FlushFileBuffers(handle);
 }
 

@@ -526,7 +526,12 @@ void RobotRun::Close() {
   writer_.Close();
   if (opened_) NoteFailures();
   if (stopSignal_ == 0) stopSignal_ = RobotStopAsked();  // also one that came while it wrote
-  if (marked_ && RobotFlushFolder(folder_) != 0) failed_ = true;
+  if (int error = marked_ ? RobotFlushFolder(folder_) : 0; error != 0) {
+    // After a crash they may be looked at again, and marked again: nothing is sent twice.
+    Log("cannot flush to disk the Received marks of the messages not answered: " +
+        RobotErrorText(error));
+    failed_ = true;
+  }
   if (opened_ && writer_.SaveNote() != 0) failed_ = true;
   const WriterCounts& c = writer_.counts();
   if (c.failures > 0) failed_ = true;

@@ -53,7 +53,9 @@ void Check(const Outcome& c) {
   EXPECT_EQ(MarkedReceived(box, 2), c.marked) << r.log;
   EXPECT_EQ(PrivateFolders(box), 0);
   if (box.Exists("mail/3.msg") && ReadMsg(box.Mail(3)).from == "FAQ") {
-    EXPECT_EQ(ReadMsg(box.Mail(3)).body[0], "> S general hours");
+    Msg reply = ReadMsg(box.Mail(3));
+    ASSERT_FALSE(reply.body.empty()) << r.log;
+    EXPECT_EQ(reply.body[0], "> S general hours");
   }
 }
 
@@ -199,6 +201,7 @@ TEST(RobotFaults, AReplyWrittenOverAfterItWasNamedIsWrittenAgainBeforeTheMark) {
   EXPECT_EQ(box.Mail(3).find_first_not_of('X'), std::string::npos);  // the other program's
   Msg reply = ReadMsg(box.Mail(4));
   EXPECT_EQ(reply.from, "FAQ");
+  ASSERT_FALSE(reply.body.empty()) << r.log;
   EXPECT_EQ(reply.body[0], "> S general hours");
   EXPECT_EQ(CountLines(r.log, Said("1 request, reply 4.msg (3.msg was written over by another "
                                    "program)")),

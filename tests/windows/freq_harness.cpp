@@ -98,17 +98,14 @@ FreqWinResult FreqWinBox::Run(std::vector<std::string> args,
   HANDLE input = InheritableFile("NUL", GENERIC_READ, OPEN_EXISTING);
   HANDLE output = InheritableFile(Path(".stdout"), GENERIC_WRITE, CREATE_ALWAYS);
   HANDLE errors = InheritableFile(Path(".stderr"), GENERIC_WRITE, CREATE_ALWAYS);
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = input;
-  startup.hStdOutput = output;
-  startup.hStdError = errors;
-  PROCESS_INFORMATION process;
-  BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                folder().c_str(), &startup, &process);
+  PROCESS_INFORMATION process = {};
+  try {
+    process.hProcess = static_cast<HANDLE>(StartProgram(line, folder(), input, output, errors));
+  } catch (...) {
+    for (HANDLE h : {input, output, errors}) CloseHandle(h);
+    throw;
+  }
   for (HANDLE h : {input, output, errors}) CloseHandle(h);
-  if (!started) throw std::runtime_error("cannot start " + line);
   FreqWinResult result;
   if (WaitForSingleObject(process.hProcess, kRunLimit) == WAIT_OBJECT_0) {
     DWORD code = 0;
@@ -118,7 +115,6 @@ FreqWinResult FreqWinBox::Run(std::vector<std::string> args,
     WaitForSingleObject(process.hProcess, 5000);
     result.log = "(hung: ended)\n";
   }
-  CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   result.output = Read(".stdout");
   result.log += Read(".stderr");

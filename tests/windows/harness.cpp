@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,31 +18,43 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr DWORD kRunLimit = 60000;  // ms; a run is small, Wine's first start is not
+constexpr int kStartAttempts = 3;
 
 std::atomic<int> g_sandboxes{0};
 
-std::string UniqueFolder() {
-  return "C:\\QUORIN-TESTS\\" + std::to_string(GetCurrentProcessId()) + "-" +
-         std::to_string(g_sandboxes++) + "\\";
+// The system's words for an error, with its number.
+std::string ErrorWords(DWORD error) {
+  char text[512] = "";
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                nullptr, error, 0, text, sizeof text, nullptr);
+  while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' ||
+                        text[length - 1] == ' ' || text[length - 1] == '.')) {
+    --length;
+  }
+  std::string words = length > 0 ? " (" + std::string(text, length) + ")" : "";
+  return "error " + std::to_string(error) + words;
 }
 
-// Starts the command line with the given standard output; the handle of the process or null.
-HANDLE Start(const std::string& commandLine, const std::string& folder, HANDLE output) {
-  STARTUPINFOA startup;
-  ZeroMemory(&startup, sizeof startup);
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = output;
-  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-  PROCESS_INFORMATION info;
-  std::string line = commandLine;  // CreateProcessA may write into its command line
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
-                      &startup, &info)) {
-    return nullptr;
+// A folder made here and now, that no other run has used: Wine gives a process's id to a new
+// process soon after it ended, and a folder that the old one could not remove stays.
+std::string UniqueFolder() {
+  const std::string parent = "C:\\QUORIN-TESTS\\";
+  CreateDirectoryA(parent.c_str(), nullptr);
+  for (;;) {
+    std::string folder = parent + std::to_string(GetCurrentProcessId()) + "-" +
+                         std::to_string(g_sandboxes++);
+    if (CreateDirectoryA(folder.c_str(), nullptr)) return folder + "\\";
+    DWORD error = GetLastError();
+    if (error != ERROR_ALREADY_EXISTS) {
+      throw std::runtime_error("cannot make " + folder + ": " + ErrorWords(error));
+    }
   }
-  CloseHandle(info.hThread);
-  return info.hProcess;
+}
+
+// Starts the command line with the given standard output; the handle of the process.
+HANDLE Start(const std::string& commandLine, const std::string& folder, HANDLE output) {
+  return static_cast<HANDLE>(StartProgram(commandLine, folder, GetStdHandle(STD_INPUT_HANDLE),
+                                          output, nullptr));
 }
 
 // Waits for the process, ending it when it outlives the limit; its exit code or -1.
@@ -60,6 +73,49 @@ int Finish(HANDLE process, DWORD limit) {
 
 }  // namespace
 
+void* StartProgram(const std::string& commandLine, const std::string& folder, void* input,
+                   void* output, void* errors) {
+  STARTUPINFOA startup;
+  ZeroMemory(&startup, sizeof startup);
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = static_cast<HANDLE>(input);
+  startup.hStdOutput = static_cast<HANDLE>(output);
+  startup.hStdError =
+      errors != nullptr ? static_cast<HANDLE>(errors) : GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION info;
+  for (int attempt = 1;; ++attempt) {
+    std::string line = commandLine;  // CreateProcessA may write into its command line
+    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
+                       &startup, &info)) {
+      break;
+    }
+    DWORD error = GetLastError();
+    std::string why = "cannot start " + commandLine + " in " + folder + ": " + ErrorWords(error);
+    // Wine's own failure: the new process ended while Wine was still making it, before any of
+    // the program ran (seen on busy machines, and the same start then works).
+    if (error != ERROR_INTERNAL_ERROR || attempt == kStartAttempts) {
+      throw std::runtime_error(why);
+    }
+    fprintf(stderr, "harness: %s; Wine lost the new process in its start, started again\n",
+            why.c_str());
+    Sleep(100);
+  }
+  CloseHandle(info.hThread);
+  return info.hProcess;
+}
+
+void PlaceProgram(const std::string& source, const std::string& destination) {
+  std::string part = destination + ".part";
+  if (!CopyFileA(source.c_str(), part.c_str(), FALSE) ||
+      !MoveFileExA(part.c_str(), destination.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    DWORD error = GetLastError();
+    DeleteFileA(part.c_str());
+    throw std::runtime_error("cannot copy " + source + " to " + destination + ": " +
+                             ErrorWords(error));
+  }
+}
+
 std::string CrLf(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
@@ -69,14 +125,13 @@ std::string CrLf(const std::vector<std::string>& lines) {
 WinSandbox::WinSandbox(const std::string& folder, const std::string& programName,
                        const char* binary)
     : folder_(folder.empty() ? UniqueFolder() : folder), programName_(programName) {
-  std::error_code ignored;
-  fs::remove_all(folder_, ignored);
-  fs::create_directories(folder_);
-  // A copy, not a link: the program finds its control file beside its own path.
-  const char* source = binary != nullptr ? binary : QUORIN_BINARY;
-  if (!CopyFileA(source, program().c_str(), FALSE)) {
-    throw std::runtime_error(std::string("cannot copy ") + source + " to " + program());
+  if (!folder.empty()) {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+    fs::create_directories(folder_);
   }
+  // A copy, not a link: the program finds its control file beside its own path.
+  PlaceProgram(binary != nullptr ? binary : QUORIN_BINARY, program());
 }
 
 WinSandbox::~WinSandbox() {
@@ -100,9 +155,7 @@ bool WinSandbox::Exists(const std::string& relative) const {
 }
 
 void WinSandbox::AddProgram(const char* binary, const std::string& name) const {
-  if (!CopyFileA(binary, Path(name).c_str(), FALSE)) {
-    throw std::runtime_error(std::string("cannot copy ") + binary + " to " + Path(name));
-  }
+  PlaceProgram(binary, Path(name));
 }
 
 void WinSandbox::MakeFolder(const std::string& relative) const {
@@ -114,7 +167,6 @@ WinRun WinSandbox::RunLine(const std::string& commandLine, OutputTo output) cons
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
   if (output == OutputTo::kNothing) {
     HANDLE process = Start(commandLine, folder_, nullptr);
-    if (process == nullptr) throw std::runtime_error("cannot start " + commandLine);
     result.exitCode = Finish(process, kRunLimit);
     return result;
   }
@@ -123,9 +175,14 @@ WinRun WinSandbox::RunLine(const std::string& commandLine, OutputTo output) cons
     HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create " + name);
-    HANDLE process = Start(commandLine, folder_, file);
+    HANDLE process = nullptr;
+    try {
+      process = Start(commandLine, folder_, file);
+    } catch (...) {
+      CloseHandle(file);
+      throw;
+    }
     CloseHandle(file);
-    if (process == nullptr) throw std::runtime_error("cannot start " + commandLine);
     result.exitCode = Finish(process, kRunLimit);
     result.output = Read("stdout.out");
     DeleteFileA(name.c_str());
@@ -135,12 +192,15 @@ WinRun WinSandbox::RunLine(const std::string& commandLine, OutputTo output) cons
   HANDLE writeEnd = nullptr;
   if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) throw std::runtime_error("no pipe");
   SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-  HANDLE process = Start(commandLine, folder_, writeEnd);
-  CloseHandle(writeEnd);
-  if (process == nullptr) {
+  HANDLE process = nullptr;
+  try {
+    process = Start(commandLine, folder_, writeEnd);
+  } catch (...) {
+    CloseHandle(writeEnd);
     CloseHandle(readEnd);
-    throw std::runtime_error("cannot start " + commandLine);
+    throw;
   }
+  CloseHandle(writeEnd);
   // The pipe is drained while the run goes on, so a long answer never stalls it.
   std::thread reader([&] {
     char buffer[4096];
@@ -163,7 +223,12 @@ WinBackground::WinBackground(const std::string& commandLine, const std::string& 
   HANDLE nul = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, 0, nullptr);
   SetHandleInformation(nul, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
-  process_ = Start(commandLine, folder, nul);
+  try {
+    process_ = Start(commandLine, folder, nul);
+  } catch (...) {
+    CloseHandle(nul);
+    throw;
+  }
   CloseHandle(nul);
 }
 

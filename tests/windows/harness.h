@@ -63,5 +63,17 @@ class WinBackground {
   void* process_ = nullptr;
 };
 
+// Starts the command line in the folder with the given standard handles (HANDLEs; standard
+// error is the harness's own when errors is null) and returns the process's handle. A start
+// that fails throws, saying the command line, the folder and the system's error; one that
+// Wine itself lost (ERROR_INTERNAL_ERROR: the new process ended inside Wine's start-up) is made
+// again, at most three times in all, each said on standard error.
+void* StartProgram(const std::string& commandLine, const std::string& folder, void* input,
+                   void* output, void* errors = nullptr);
+
+// Copies a built program to its place in a sandbox: under a temporary name, then renamed, so
+// no start ever finds it still open for writing.
+void PlaceProgram(const std::string& source, const std::string& destination);
+
 // Joins lines, each followed by CR LF.
 std::string CrLf(const std::vector<std::string>& lines);

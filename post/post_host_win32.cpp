@@ -1,0 +1,248 @@
+// quorin-post's host layer on Windows: the only place where it calls the system, through the
+// companions' Windows seam. Error numbers are Windows error codes. The folder's owner is the
+// business of its access rights, which Windows checks at every open; a link or junction named
+// as POSTPATH is refused.
+#include "post/post_host.h"
+
+#include <algorithm>
+#include <string>
+
+#include "companion/companion_calls_win32.h"
+#include "core/host.h"
+
+namespace {
+
+constexpr const char* kFolderPrefix = "quorin-post.";
+constexpr char kSeparator = '\\';
+constexpr int kFolderAttempts = 100;
+constexpr DWORD kLockPollMs = 100;
+constexpr uint64_t kTicksPerSecond = 10000000;  // FILETIME counts 100 ns
+constexpr uint64_t kTicksTo1970 = 116444736000000000u;
+
+std::string WithoutEnd(std::string path) {
+  while (path.size() > 3 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+  return path;
+}
+
+bool ReadUpTo(HANDLE handle, std::string& buffer, size_t* got) {
+  size_t done = 0;
+  while (done < buffer.size()) {
+    DWORD n = 0;
+    DWORD want = static_cast<DWORD>(std::min<size_t>(buffer.size() - done, 1u << 20));
+    if (!winseam::Read(handle, buffer.data() + done, want, &n)) return false;
+    if (n == 0) break;
+    done += n;
+  }
+  *got = done;
+  return true;
+}
+
+int WriteAll(HANDLE handle, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD put = 0;
+    DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
+    if (!winseam::Write(handle, bytes.data() + done, want, &put)) return LastWindowsError();
+    if (put == 0) return ERROR_HANDLE_DISK_FULL;
+    done += put;
+  }
+  return 0;
+}
+
+// A name the system says is not there, as one error.
+int NotThere(int error) {
+  return error == ERROR_PATH_NOT_FOUND ? ERROR_FILE_NOT_FOUND : error;
+}
+
+void EmptyFolder(const std::string& folder) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = winseam::FindFirst((folder + kSeparator + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+    winseam::Delete((folder + kSeparator + found.cFileName).c_str());
+  } while (winseam::FindNext(search, &found));
+  winseam::FindEnd(search);
+}
+
+std::string FolderSuffix(int attempt) {
+  static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  LARGE_INTEGER counter;
+  QueryPerformanceCounter(&counter);
+  uint64_t mix = static_cast<uint64_t>(counter.QuadPart) * 6364136223846793005u +
+                 (static_cast<uint64_t>(GetCurrentProcessId()) << 20) +
+                 static_cast<uint64_t>(attempt) * 1442695040888963407u;
+  std::string suffix;
+  for (int i = 0; i < 6; ++i) {
+    mix ^= mix >> 29;
+    mix *= 0xBF58476D1CE4E5B9u;
+    suffix += kDigits[mix % (sizeof kDigits - 1)];
+  }
+  return suffix;
+}
+
+}  // namespace
+
+const char* const kPostInstalledPath = "C:\\BBS\\quorin-post.exe";
+const int kPostNoFile = ERROR_FILE_NOT_FOUND;
+const int kPostNameTaken = ERROR_ALREADY_EXISTS;
+const int kPostLockHeld = ERROR_SHARING_VIOLATION;
+const int kPostNotOwner = -1;  // never returned: the access rights decide
+const int kPostOpenToAll = -2;
+
+int PostCheckFolder(const std::string& folder) {
+  DWORD attributes = winseam::Attributes(WithoutEnd(folder).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return NotThere(LastWindowsError());
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return ERROR_DIRECTORY;
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return ERROR_CANT_ACCESS_FILE;
+  return 0;
+}
+
+// A lock file opened with no sharing: no other run opens it while this one holds it.
+int PostTakeLock(const std::string& path, int seconds, const std::function<void()>& waiting,
+                 PostLock* lock) {
+  uint64_t deadline = winseam::TickMs() + static_cast<uint64_t>(seconds) * 1000;
+  bool told = false;
+  for (;;) {
+    HANDLE handle = winseam::Create(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
+    if (handle != INVALID_HANDLE_VALUE) {
+      lock->handle = reinterpret_cast<intptr_t>(handle);
+      return 0;
+    }
+    int error = LastWindowsError();
+    if (error != ERROR_SHARING_VIOLATION || winseam::TickMs() >= deadline) return error;
+    if (!told) waiting();
+    told = true;
+    Sleep(kLockPollMs);
+  }
+}
+
+void PostReleaseLock(PostLock& lock) {
+  if (lock.handle >= 0) CloseHandle(reinterpret_cast<HANDLE>(lock.handle));
+  lock.handle = -1;
+}
+
+PostFileRead PostReadFile(const std::string& path, size_t limit) {
+  PostFileRead result;
+  HANDLE handle = winseam::Create(path.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
+  if (handle == INVALID_HANDLE_VALUE) {
+    result.error = NotThere(LastWindowsError());
+    return result;
+  }
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    result.error = kHostNotADocument;
+  } else {
+    result.bytes.resize(limit + 1);
+    size_t got = 0;
+    if (!ReadUpTo(handle, result.bytes, &got)) result.error = LastWindowsError();
+    result.complete = result.error == 0 && got <= limit;
+    result.bytes.resize(result.error != 0 ? 0 : (got > limit ? limit : got));
+  }
+  CloseHandle(handle);
+  return result;
+}
+
+int PostWriteNewFile(const std::string& path, const std::string& bytes) {
+  HANDLE handle = winseam::Create(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL);
+  if (handle == INVALID_HANDLE_VALUE) {
+    int error = LastWindowsError();
+    return error == ERROR_FILE_EXISTS ? ERROR_ALREADY_EXISTS : error;
+  }
+  int error = WriteAll(handle, bytes);
+  if (error == 0 && !winseam::Flush(handle)) error = LastWindowsError();
+  if (!CloseHandle(handle) && error == 0) error = LastWindowsError();
+  if (error != 0) winseam::Delete(path.c_str());
+  return error;
+}
+
+// MoveFileEx without MOVEFILE_REPLACE_EXISTING never replaces a file.
+int PostNameFile(const std::string& from, const std::string& to) {
+  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return 0;
+  int error = LastWindowsError();
+  return error == ERROR_FILE_EXISTS ? ERROR_ALREADY_EXISTS : error;
+}
+
+int PostReplaceFile(const std::string& path, const std::string& bytes) {
+  std::string beside = path + ".new";
+  winseam::Delete(beside.c_str());  // a run ended while writing it left it
+  if (int error = PostWriteNewFile(beside, bytes); error != 0) return error;
+  if (MoveFileExA(beside.c_str(), path.c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return 0;
+  }
+  return LastWindowsError();
+}
+
+// Each name was given with MOVEFILE_WRITE_THROUGH: the folder has nothing more to flush.
+int PostFlushFolder(const std::string&) { return 0; }
+
+bool PostNameExists(const std::string& path) {
+  if (winseam::Attributes(path.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+  int error = LastWindowsError();
+  return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}
+
+int PostRemoveFile(const std::string& path) {
+  return winseam::Delete(path.c_str()) ? 0 : LastWindowsError();
+}
+
+int PostListFolder(const std::string& folder, const std::function<void(const char*)>& each) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = winseam::FindFirst((WithoutEnd(folder) + kSeparator + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    int error = LastWindowsError();
+    return error == ERROR_FILE_NOT_FOUND ? 0 : error;
+  }
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) each(found.cFileName);
+  } while (winseam::FindNext(search, &found));
+  winseam::FindEnd(search);
+  return 0;
+}
+
+int PostMakePrivateFolder(std::string* path) {
+  char temp[MAX_PATH + 1];
+  DWORD length = winseam::TempPath(sizeof temp, temp);
+  if (length == 0 || length >= sizeof temp) return LastWindowsError();
+  std::string base = WithoutEnd(std::string(temp, length));
+  int error = ERROR_ALREADY_EXISTS;
+  for (int attempt = 0; attempt < kFolderAttempts && error == ERROR_ALREADY_EXISTS; ++attempt) {
+    std::string folder = base + kSeparator + kFolderPrefix + FolderSuffix(attempt);
+    if (winseam::MakeFolder(folder.c_str())) {
+      *path = folder;
+      return 0;
+    }
+    error = LastWindowsError();
+  }
+  return error;
+}
+
+int PostCreateAnswerFile(const std::string& path) {
+  HANDLE handle = winseam::Create(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL);
+  if (handle == INVALID_HANDLE_VALUE) return LastWindowsError();
+  return CloseHandle(handle) ? 0 : LastWindowsError();
+}
+
+void PostRemoveFolder(const std::string& path) {
+  EmptyFolder(path);
+  winseam::RemoveFolder(path.c_str());
+}
+
+bool PostLocalNow(PacketTime* now) {
+  SYSTEMTIME local;
+  GetLocalTime(&local);
+  *now = {local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond};
+  return true;
+}
+
+int64_t PostEpochSeconds() {
+  FILETIME now = winseam::Now();
+  uint64_t ticks = (static_cast<uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+  return static_cast<int64_t>((ticks - kTicksTo1970) / kTicksPerSecond);
+}
+
+int64_t PostClockSeconds() { return static_cast<int64_t>(winseam::TickMs() / 1000); }

@@ -34,8 +34,8 @@ RunSetting::~RunSetting() {
 }
 
 SysopBox::SysopBox(const std::string& folder, const char* companion,
-                   const std::string& companionName)
-    : box_(folder, "QUORIN.EXE") {
+                   const std::string& companionName, const std::string& quorinName)
+    : box_(folder, quorinName) {
   box_.AddProgram(companion, companionName);
   box_.MakeFolder("DOCS");
   box_.MakeFolder("MAIL");

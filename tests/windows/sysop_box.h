@@ -37,8 +37,10 @@ class RunSetting {
 
 class SysopBox {
  public:
-  // folder: ending with "\" (empty: a unique one); the companion is copied in as companionName.
-  SysopBox(const std::string& folder, const char* companion, const std::string& companionName);
+  // folder: ending with "\" (empty: a unique one); the companion is copied in as companionName,
+  // quorin.exe as quorinName.
+  SysopBox(const std::string& folder, const char* companion, const std::string& companionName,
+           const std::string& quorinName = "QUORIN.EXE");
 
   const WinSandbox& box() const { return box_; }
   std::string Path(const std::string& relative) const { return box_.Path(relative); }

@@ -184,7 +184,9 @@ TEST(SysopWindows, AMailPathWithoutItsEndIsLoggedWithABackslash) {
 // no path over 259 characters: the companions are copied in under short names.)
 TEST(SysopWindows, AProgramPathOver255CharactersIsSaidToBeTooLong) {
   std::string folder = FolderOfLength(247);
-  SysopBox sysop(folder, QUORIN_ROBOT_BINARY, "R.EXE");
+  // The sandbox copies a program under a longer name first: quorin.exe is put in place here.
+  SysopBox sysop(folder, QUORIN_ROBOT_BINARY, "R.EXE", "Q.EXE");
+  ASSERT_TRUE(MoveFileA(sysop.Path("Q.EXE").c_str(), sysop.Path("QUORIN.EXE").c_str()));
   sysop.box().AddProgram(QUORIN_CHECK_BINARY, "C.EXE");
   sysop.box().AddProgram(QUORIN_FREQ_BINARY, "F.EXE");
   ASSERT_EQ(sysop.Path("QUORIN.EXE").size(), 257u);

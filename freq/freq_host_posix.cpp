@@ -103,7 +103,7 @@ bool MaybeOldFolder(const struct dirent& entry, const std::string& path, time_t 
 
 }  // namespace
 
-const char* const kFreqInstalledPath = "/usr/bin/quorin-freq";
+std::string FreqInstalledPath() { return "/usr/bin/quorin-freq"; }
 
 FreqFileRead FreqReadFile(const std::string& path, size_t limit) {
   FreqFileRead result;
@@ -124,7 +124,7 @@ FreqFileRead FreqReadFile(const std::string& path, size_t limit) {
   return result;
 }
 
-std::string FreqTemporaryBase() {
+std::string FreqTemporaryBase(std::string*) {
   const char* tmpdir = getenv("TMPDIR");
   if (tmpdir != nullptr && tmpdir[0] == '/' && strlen(tmpdir) < kMaxBaseLength &&
       strpbrk(tmpdir, " \t\r\n") == nullptr) {

@@ -133,8 +133,13 @@ void RobotCatchStopSignals();
 int RobotStopSignalsError();
 // The signal that asked the run to stop, 0 when none did.
 int RobotStopAsked();
-// What sent that signal, in the system's words ("Terminated"; on Windows the console's event).
+// What sent that signal, in the system's words ("signal 15 (Terminated)"; on Windows the
+// console's event, "Ctrl-C (CTRL_C_EVENT)").
 std::string RobotSignalName(int signal);
+// Whether that signal reached quorin as well, so that its answer may be cut short whatever its
+// exit code: a terminal's Ctrl-C goes to the whole foreground group, a console's events on
+// Windows to every program of the console.
+bool RobotStopReachesQuorin(int signal);
 
 struct LocalTime {
   int year, month, day, hour, minute, second;

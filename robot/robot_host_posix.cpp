@@ -567,7 +567,11 @@ int RobotStopSignalsError() { return g_catchError; }
 
 int RobotStopAsked() { return g_stopSignal; }
 
-std::string RobotSignalName(int signal) { return strsignal(signal); }
+std::string RobotSignalName(int signal) {
+  return "signal " + std::to_string(signal) + " (" + strsignal(signal) + ")";
+}
+
+bool RobotStopReachesQuorin(int signal) { return signal == SIGINT; }
 
 LocalTime RobotNow() {
   time_t now = seam::Now();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "companion/child_run.h"
+#include "companion/full_path.h"
 #include "companion/log_line.h"
 #include "robot/busy_leftovers.h"
 #include "robot/command_line.h"
@@ -46,7 +47,7 @@ RobotRun::RobotRun(const RobotSettings& settings, const std::string& quorin, uns
     : settings_(settings),
       quorin_(quorin),
       folder_(settings.mailPath.empty() || !RobotEndsFolder(settings.mailPath.back())
-                  ? settings.mailPath + "/"
+                  ? settings.mailPath + kFolderEnd
                   : settings.mailPath),
       writer_(folder_, settings.tosserLock, replyMode, lock_, note_),
       bounds_(settings) {}
@@ -258,6 +259,12 @@ bool RobotRun::RunQuorin(const std::vector<std::string>& args, size_t room, std:
   }
   ChildRun run = RunChild(quorin_, args, kQuorinSeconds);
   std::string command = "quorin " + args[0];
+  // A Ctrl-C reaches quorin too, which may end with 0 all the same (under Wine): what it wrote by
+  // then is no whole answer, whatever its exit code.
+  if (int stop = RobotStopAsked(); stop != 0 && RobotStopReachesQuorin(stop)) {
+    *why = "the run was stopped by " + RobotSignalName(stop) + " while " + command + " answered";
+    return false;
+  }
   if (run.error != 0) {
     // The companions' host gives its own error of a child: the system's code, in its words.
     *why = (run.started ? "cannot wait for " : "cannot start ") + quorin_ + ": " +
@@ -481,7 +488,8 @@ void RobotRun::Answer(const Message& m) {
   std::string body;
   std::string why;
   if (!Compose(m, &body, &why)) {
-    failedNow_.emplace_back(m.file.identity, RequestDigest(why));
+    // A stop that cut quorin short is no failure of the request's own.
+    if (RobotStopAsked() == 0) failedNow_.emplace_back(m.file.identity, RequestDigest(why));
     return Fail(m.who, prefix + "not answered, tried again next run: " + why);
   }
   size_t most = PartsFor(m, body);
@@ -559,8 +567,8 @@ void RobotRun::Close() {
         " waiting, " + std::to_string(failures_ + c.failures) + " failed");
   }
   if (stopSignal_ != 0) {
-    Log("stopped by signal " + std::to_string(stopSignal_) + " (" + RobotSignalName(stopSignal_) +
-        ") before the scan was complete; the rest waits for the next run");
+    Log("stopped by " + RobotSignalName(stopSignal_) +
+        " before the scan was complete; the rest waits for the next run");
     failed_ = true;
   }
   if (!private_.empty()) RobotRemoveFolder(private_);

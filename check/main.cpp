@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
   Options options = ReadOptions(argc, argv);
   std::string besideMe;
   bool besideMeFits = QuorinControlFileBesideMe(&besideMe);
+  if (besideMeFits) besideMe = NameOnDisk(besideMe);
   if (!options.wrong.empty()) {
     fprintf(stderr, "quorin-check: %s\n", options.wrong.c_str());
     PrintUsage(stderr, besideMe);
@@ -123,7 +124,7 @@ int main(int argc, char** argv) {
     return kCannotCheck;
   }
 
-  std::string file = NameOnDisk(options.file.empty() ? besideMe : options.file);
+  std::string file = options.file.empty() ? besideMe : NameOnDisk(options.file);
   Printer printer(file, options.quiet);
   CheckFor purpose = options.robot ? CheckFor::kRobot : CheckFor::kQuorin;
   CheckSummary summary = CheckControlFile(file, purpose, printer);

@@ -70,7 +70,8 @@ void ReadAllSettings(CheckState& state, Walker& walker) {
 
 }  // namespace
 
-CheckSummary CheckControlFile(const std::string& path, CheckFor purpose, FindingSink& sink) {
+CheckSummary CheckControlFile(const std::string& path, CheckFor purpose, FindingSink& sink,
+                              CheckReach reach) {
   CheckSummary summary;
   if (path.empty() || path.size() > kShortTextMax) {
     summary.outcome = CheckOutcome::kCannotOpen;
@@ -87,16 +88,19 @@ CheckSummary CheckControlFile(const std::string& path, CheckFor purpose, Finding
   state.purpose = purpose;
   Walker walker(state);
   ReadAllSettings(state, walker);
-  while (!AtEnd(g_control)) NextListHeadingFrom(g_control, &walker);
+  bool whole = reach == CheckReach::kWholeFile;
+  while (whole && !AtEnd(g_control)) NextListHeadingFrom(g_control, &walker);
   if (TakePendingFailure() != 0) {
     summary.outcome = CheckOutcome::kLostRead;
   } else {
     SettingsFindingsAtEnd(state);
-    CatalogueFindingsAtEnd(state);
-    PostFindingsAtEnd(state);
-    FileFindingsAtEnd(state, g_control);
-    // A failure in looking behind a character 26 at the end changes no finding.
-    TakePendingFailure();
+    if (whole) {
+      CatalogueFindingsAtEnd(state);
+      PostFindingsAtEnd(state);
+      FileFindingsAtEnd(state, g_control);
+      // A failure in looking behind a character 26 at the end changes no finding.
+      TakePendingFailure();
+    }
   }
   summary.settingsError = state.stop;
   summary.counts = state.counts;
@@ -109,6 +113,8 @@ CheckSummary CheckControlFile(const std::string& path, CheckFor purpose,
   Collector collector(findings);
   return CheckControlFile(path, purpose, collector);
 }
+
+TextFile& ControlFileReader() { return g_control; }
 
 std::string NameOnDisk(const std::string& path) {
   char onDisk[PATH_MAX];
@@ -130,9 +136,14 @@ bool QuorinControlFileIn(const std::string& folder, std::string* name) {
 bool QuorinControlFileBesideMe(std::string* name) {
   // The checker's own path is not held to quorin's 255 characters: its folder may be longer
   // than quorin could use, which is what the caller reports then.
-  char self[PATH_MAX];
-  int length = HostProgramPath(self, sizeof self);
-  std::string path(self, length > 0 && length <= static_cast<int>(sizeof self) ? length : 0);
+  // Asked again with room for all of it: a path cut short would name a file somewhere else.
+  std::string path(PATH_MAX, '\0');
+  int length = HostProgramPath(path.data(), static_cast<int>(path.size()));
+  if (length > static_cast<int>(path.size())) {
+    path.resize(static_cast<size_t>(length));
+    length = HostProgramPath(path.data(), length);
+  }
+  path.resize(length > 0 && length <= static_cast<int>(path.size()) ? length : 0);
   size_t end = path.find_last_of(kHostSlashEndsFolder ? "/\\:" : "\\:");
   if (!QuorinControlFileIn(end == std::string::npos ? "" : path.substr(0, end + 1), name)) {
     return false;

@@ -8,6 +8,7 @@
 
 #include "companion/check_state.h"
 #include "companion/finding.h"
+#include "core/text_file.h"
 
 enum class CheckOutcome {
   kChecked,     // read to its end; the findings say the rest
@@ -24,10 +25,21 @@ struct CheckSummary {
   CheckCounts counts;
 };
 
-CheckSummary CheckControlFile(const std::string& path, CheckFor purpose, FindingSink& sink);
-// The same, keeping the findings. The robot starts only when this finds no error with kRobot.
+// How much of the file is checked: all of it (quorin-check), or what a companion's start needs,
+// the settings as quorin reads them, where every fault that stops quorin or a companion lies.
+// The catalogue and its documents cost in proportion to their size and stop no run: a document
+// that is not there is answered as quorin answers it, and quorin-check reports it.
+enum class CheckReach { kWholeFile, kSettings };
+
+CheckSummary CheckControlFile(const std::string& path, CheckFor purpose, FindingSink& sink,
+                              CheckReach reach = CheckReach::kWholeFile);
+// The same, keeping the findings.
 CheckSummary CheckControlFile(const std::string& path, CheckFor purpose,
                               std::vector<Finding>* findings);
+
+// The reading buffer of the check (512 KiB). A companion's reading of its own settings after its
+// start-up check takes it too, so that its pages are touched once per run; closed between uses.
+TextFile& ControlFileReader();
 
 // The name as the file system holds it (quorin finds "QUORIN.CTL" as "quorin.Ctl"), so that a
 // report names a file an editor opens; the path itself when it is not found.

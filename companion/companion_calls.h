@@ -40,7 +40,12 @@ inline int Fstat(int handle, struct stat* info) { return fstat(handle, info); }
 inline int Stat(const char* path, struct stat* info) { return stat(path, info); }
 inline int Fchmod(int handle, mode_t mode) { return fchmod(handle, mode); }
 inline int Fsync(int handle) { return fsync(handle); }
-inline int Syncfs(int handle) { return syncfs(handle); }
+inline int Fdatasync(int handle) { return fdatasync(handle); }
+// Starts writing a file's data to disk without waiting, so that the fsyncs after it find the
+// data of many files on its way at once.
+inline int StartWriteback(int handle) {
+  return sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
 inline int Ftruncate(int handle, off_t size) { return ftruncate(handle, size); }
 inline int Flock(int handle, int operation) { return flock(handle, operation); }
 inline int Link(const char* from, const char* to) { return link(from, to); }
@@ -51,6 +56,24 @@ inline int RenameNoReplace(const char* from, const char* to) {
 // A rename that replaces what is there (a file kept in one piece, such as a state).
 inline int Rename(const char* from, const char* to) { return rename(from, to); }
 inline int Unlink(const char* path) { return unlink(path); }
+// The same calls on a name in a folder held open, so that a swap of a folder on its path
+// between two calls changes nothing.
+inline int OpenAt(int folder, const char* name, int flags, mode_t mode = 0) {
+  return openat(folder, name, flags, mode);
+}
+inline int LinkAt(int folder, const char* from, const char* to) {
+  return linkat(folder, from, folder, to, 0);
+}
+inline int RenameNoReplaceAt(int folder, const char* from, const char* to) {
+  return static_cast<int>(syscall(SYS_renameat2, folder, from, folder, to, 1u));
+}
+inline int UnlinkAt(int folder, const char* name, int flags) {
+  return unlinkat(folder, name, flags);
+}
+inline DIR* Fdopendir(int handle) { return fdopendir(handle); }
+inline ssize_t ReadlinkAt(int handle, char* buffer, size_t size) {
+  return readlinkat(handle, "", buffer, size);
+}
 inline int Rmdir(const char* path) { return rmdir(path); }
 inline char* Mkdtemp(char* pattern) { return mkdtemp(pattern); }
 inline DIR* Opendir(const char* path) { return opendir(path); }

@@ -20,14 +20,14 @@
 namespace {
 
 enum Kind {
-  kOpen, kClose, kRead, kPread, kWrite, kPwrite, kFstat, kStat, kFchmod, kFsync, kSyncfs,
+  kOpen, kClose, kRead, kPread, kWrite, kPwrite, kFstat, kStat, kFchmod, kFsync, kFdatasync,
   kFtruncate, kFlock, kLink, kRename, kUnlink, kRmdir, kMkdtemp, kOpendir, kReaddir, kRealpath,
   kPipe, kSpawn, kWaitpid, kKill, kPoll, kMonotonic, kNow, kSleep, kSetgroups, kSetgid, kSetuid,
   kGeteuid, kGetpid, kSigaction, kLocalTime, kRenameOver, kKinds
 };
 const char* const kKindNames[kKinds] = {
     "open",     "close",   "read",     "pread",   "write",   "pwrite",      "fstat",
-    "stat",     "fchmod",  "fsync",    "syncfs",  "ftruncate", "flock",     "link",
+    "stat",     "fchmod",  "fsync",    "fdatasync", "ftruncate", "flock",     "link",
     "renamenoreplace",     "unlink",   "rmdir",   "mkdtemp", "opendir",     "readdir",
     "realpath", "pipe",    "spawn",    "waitpid", "kill",    "poll",        "monotonicms",
     "now",      "sleepms", "setgroups", "setgid", "setuid",    "geteuid",   "getpid",
@@ -189,6 +189,14 @@ void Remember(int handle, const char* path) {
   if (handle >= 0 && handle < kHandles) g_plan.paths[handle] = path;
 }
 
+// The path of a name in a folder held open, as the fault plans name it.
+std::string InFolder(int folder, const char* name) {
+  if (folder == AT_FDCWD || name[0] == '/') return name;
+  std::string path = PathOf(folder);
+  if (path.empty() || path.back() != '/') path += '/';
+  return path + name;
+}
+
 // The usual shape: fail with the fault's error and -1, else make the call (and clobber).
 #define FAIL_OR(kind, path, call)                  \
   do {                                             \
@@ -278,7 +286,9 @@ int Fstat(int handle, struct stat* info) { FAIL_OR(kFstat, PathOf(handle), fstat
 int Stat(const char* path, struct stat* info) { FAIL_OR(kStat, path, stat(path, info)); }
 int Fchmod(int handle, mode_t mode) { FAIL_OR(kFchmod, PathOf(handle), fchmod(handle, mode)); }
 int Fsync(int handle) { FAIL_OR(kFsync, PathOf(handle), fsync(handle)); }
-int Syncfs(int handle) { FAIL_OR(kSyncfs, PathOf(handle), syncfs(handle)); }
+int Fdatasync(int handle) { FAIL_OR(kFdatasync, PathOf(handle), fdatasync(handle)); }
+// Only a hint: the fsync after it reports what went wrong.
+int StartWriteback(int handle) { return sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE); }
 int Ftruncate(int handle, off_t size) {
   FAIL_OR(kFtruncate, PathOf(handle), ftruncate(handle, size));
 }
@@ -291,6 +301,43 @@ int RenameNoReplace(const char* from, const char* to) {
 int Rename(const char* from, const char* to) { FAIL_OR(kRenameOver, to, rename(from, to)); }
 int Unlink(const char* path) { FAIL_OR(kUnlink, path, unlink(path)); }
 int Rmdir(const char* path) { FAIL_OR(kRmdir, path, rmdir(path)); }
+
+int OpenAt(int folder, const char* name, int flags, mode_t mode) {
+  std::string path = InFolder(folder, name);
+  const Fault* f = Hit(kOpen, path.c_str());
+  if (f != nullptr && f->error != 0) {
+    errno = f->error;
+    return -1;
+  }
+  int handle = openat(folder, name, flags, mode);
+  Remember(handle, path.c_str());
+  if (handle >= 0) After(f, path.c_str());
+  return handle;
+}
+int LinkAt(int folder, const char* from, const char* to) {
+  std::string path = InFolder(folder, to);
+  FAIL_OR(kLink, path.c_str(), linkat(folder, from, folder, to, 0));
+}
+int RenameNoReplaceAt(int folder, const char* from, const char* to) {
+  std::string path = InFolder(folder, to);
+  FAIL_OR(kRename, path.c_str(),
+          static_cast<int>(syscall(SYS_renameat2, folder, from, folder, to, 1u)));
+}
+int UnlinkAt(int folder, const char* name, int flags) {
+  std::string path = InFolder(folder, name);
+  FAIL_OR((flags & AT_REMOVEDIR) != 0 ? kRmdir : kUnlink, path.c_str(),
+          unlinkat(folder, name, flags));
+}
+DIR* Fdopendir(int handle) {
+  if (const Fault* f = Hit(kOpendir, PathOf(handle)); f != nullptr && f->error != 0) {
+    errno = f->error;
+    return nullptr;
+  }
+  return fdopendir(handle);
+}
+ssize_t ReadlinkAt(int handle, char* buffer, size_t size) {
+  return readlinkat(handle, "", buffer, size);
+}
 
 char* Mkdtemp(char* pattern) {
   if (const Fault* f = Hit(kMkdtemp, pattern); f != nullptr && f->error != 0) {

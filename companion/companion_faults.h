@@ -2,7 +2,10 @@
 // make the N-th call of one kind fail as the system would, or end the process right there.
 //
 //   QUORIN_COMPANION_FAULT=<kind>:<N>:<what>[@<path part>][,...]   up to eight faults
-//     kind: a call of companion_calls.h in lower case (open, pwrite, link, syncfs, spawn, ...)
+//     kind: a call of companion_calls.h in lower case (open, pwrite, link, fsync, spawn, ...);
+//           the calls on a name in a folder held open count as their plain kind (openat as
+//           open, unlinkat as unlink or rmdir, fdopendir as opendir), on the folder's path
+//           and the name
 //     what: an error name (EIO, ENOSPC, EPERM, EXDEV, ...), "short" (a write that takes half its
 //           bytes), "eof" (a read that finds the data ended), "kill" (the process dies by
 //           SIGKILL instead of making the call), "leap" (from this call on, both clocks read a
@@ -38,13 +41,20 @@ int Fstat(int handle, struct stat* info);
 int Stat(const char* path, struct stat* info);
 int Fchmod(int handle, mode_t mode);
 int Fsync(int handle);
-int Syncfs(int handle);
+int Fdatasync(int handle);
+int StartWriteback(int handle);
 int Ftruncate(int handle, off_t size);
 int Flock(int handle, int operation);
 int Link(const char* from, const char* to);
 int RenameNoReplace(const char* from, const char* to);
 int Rename(const char* from, const char* to);
 int Unlink(const char* path);
+int OpenAt(int folder, const char* name, int flags, mode_t mode = 0);
+int LinkAt(int folder, const char* from, const char* to);
+int RenameNoReplaceAt(int folder, const char* from, const char* to);
+int UnlinkAt(int folder, const char* name, int flags);
+DIR* Fdopendir(int handle);
+ssize_t ReadlinkAt(int handle, char* buffer, size_t size);
 int Rmdir(const char* path);
 char* Mkdtemp(char* pattern);
 DIR* Opendir(const char* path);

@@ -1,6 +1,7 @@
 // Reading a companion's lines from quorin's control file, through control/'s readers.
 #include "companion/companion_settings.h"
 
+#include "companion/check_control_file.h"
 #include "companion/log_line.h"
 #include "control/control_observer.h"
 #include "core/text_file.h"
@@ -34,7 +35,7 @@ class OwnLines : public ControlObserver {
 
 CompanionReading ReadCompanionSettings(const std::string& controlFile, const CompanionLines& own) {
   CompanionReading reading;
-  TextFile file;
+  TextFile& file = ControlFileReader();
   if (OpenRead(file, MakeText(controlFile.c_str())) != 0) {
     reading.error = "cannot open the control file " + controlFile;
     return reading;
@@ -46,17 +47,8 @@ CompanionReading ReadCompanionSettings(const std::string& controlFile, const Com
                     ": " + SettingsErrorMessage(error);
   }
   reading.complete = error == SettingsError::kNone;
-  // Its lines after the settings are catalogue lines to quorin: say that they are not read, so
-  // that a misplaced one does not go unnoticed.
-  while (error == SettingsError::kNone && !AtEnd(file)) {
-    ControlLine seen;
-    RobotSettingKey key = FindRobotSettingKey(ReadControlLine(file, &lines, &seen), nullptr);
-    if (key == RobotSettingKey::kNone || !own.reads(key)) continue;
-    reading.notes.push_back("control file line " + std::to_string(seen.number) + ": " +
-                            own.what +
-                            " after the settings end is part of the catalogue and is not read; "
-                            "move it above MAILPATH and BASEPATH");
-  }
+  // Nothing after the settings is read: a companion's line there is a topic to quorin, which
+  // quorin-check points out; the catalogue's length costs a start nothing.
   CloseFile(file);
   return reading;
 }

@@ -1,6 +1,5 @@
 // Reading a companion's own lines from quorin's control file: the settings as quorin reads them,
-// each of the companion's lines among them handed to it, and a note for each of its lines that
-// stands in the catalogue, where nothing reads it.
+// each of the companion's lines among them handed to it. The catalogue is not read.
 #pragma once
 
 #include <functional>

@@ -13,22 +13,17 @@ namespace {
 // How many documents are remembered; past that the memory is started afresh.
 constexpr size_t kRememberedDocuments = 4096;
 
+// Only the name's last part is taken for a device: a folder named CON on the way is a folder.
 void DosDeviceName(CheckState& state, int64_t line, const std::string& of,
                    const std::string& name) {
-  size_t start = 0;
-  while (start <= name.size()) {
-    size_t end = name.find_first_of("/\\", start);
-    if (end == std::string::npos) end = name.size();
-    std::string_view part(name.data() + start, end - start);
-    if (IsDosDeviceName(part)) {
-      state.Report(line, Severity::kWarning,
-                   of + ": " + Quote(std::string(part)) + " names a device on Windows, whatever "
-                   "its extension, so the same catalogue there answers \"* Lost in Space\"; "
-                   "rename the document");
-      return;
-    }
-    start = end + 1;
-  }
+  size_t last = name.find_last_of("/\\");
+  std::string_view part(name);
+  if (last != std::string::npos) part.remove_prefix(last + 1);
+  if (!IsDosDeviceName(part)) return;
+  state.Report(line, Severity::kWarning,
+               of + ": " + Quote(std::string(part)) + " names a device on Windows, whatever "
+               "its extension, so the same catalogue there answers \"* Lost in Space\"; "
+               "rename the document");
 }
 
 std::string LostBecause(const std::string& of, const std::string& why) {

@@ -1,10 +1,12 @@
 // Finding the quorin a companion runs, by quorin's own rule for its program path.
 #include "companion/quorin_path.h"
 
+#include "companion/check_control_file.h"
 #include "companion/check_host.h"
 #include "companion/log_line.h"
 #include "control/settings.h"
 #include "core/host.h"
+#include "core/short_text.h"
 
 namespace {
 
@@ -36,10 +38,18 @@ QuorinFound FindQuorin(const std::string& given) {
     found.quorin.clear();
     found.error = "cannot find quorin at " + path + ": " + ErrorText(error) +
                   " (give its path with --quorin)";
+  } else if (found.quorin.size() > static_cast<size_t>(kShortTextMax)) {
+    // Its own path cut short, quorin would find no control file (or another one).
+    found.error = "cannot use quorin at " + found.quorin + ": the path is longer than " +
+                  std::to_string(kShortTextMax) + " characters, so quorin cannot open its control "
+                  "file and stops with \"Can't open .CTL-file!\"; install quorin in a shorter "
+                  "folder";
+    found.quorin.clear();
   }
   return found;
 }
 
 std::string ControlFileOf(const std::string& quorinPath) {
-  return Text(ControlFileName(MakeText(quorinPath.c_str())));
+  // Named in the log as the operator finds it on disk.
+  return NameOnDisk(Text(ControlFileName(MakeText(quorinPath.c_str()))));
 }

@@ -58,18 +58,27 @@ const char* FreqNameFault(std::string_view v) {
 
 }  // namespace
 
+// Every line of a catalogue passes through here: only the line's start is compared, byte by
+// byte, and most lines are told apart by their first letter.
 RobotSettingKey FindRobotSettingKey(const ShortText& line, ShortText* value) {
-  ShortText written = line;
-  StripLeadingBlanks(written);
-  ShortText upper = written;
-  UpperText(upper);
+  int start = 0;
+  while (start < line.length && IsBlank(line.chars[start])) ++start;
   for (int k = 0; k < kRobotSettingKeyCount; ++k) {
-    ShortText key = MakeText(kRobotSettingKeys[k]);
-    if (FindText(key, upper) != 1) continue;
+    const char* key = kRobotSettingKeys[k];
+    int at = 0;
+    while (key[at] != '\0' && start + at < line.length &&
+           ToUpper(line.chars[start + at]) == key[at]) {
+      ++at;
+    }
+    if (key[at] != '\0') continue;
     if (value != nullptr) {
-      RemoveText(written, 1, key.length + 1);
-      StripLeadingBlanks(written);
-      *value = written;
+      // What follows the key and the one character after it, without its leading blanks.
+      int from = start + at + 1;
+      *value = ShortText{};
+      if (from < line.length) {
+        *value = MakeText(line.chars + from, static_cast<size_t>(line.length - from));
+      }
+      StripLeadingBlanks(*value);
     }
     return static_cast<RobotSettingKey>(k);
   }

@@ -26,6 +26,13 @@ TEST(FindRobotSettingKey, Table) {
       {"; ROBOTNAME x", RobotSettingKey::kNone, ""},
       {"MAILPATH /m/", RobotSettingKey::kNone, ""},
       {"XROBOTNAME x", RobotSettingKey::kNone, ""},
+      // Only a whole key at the line's start counts; the one character after it is dropped.
+      {"ROBOTNAM Faq", RobotSettingKey::kNone, ""},
+      {"FREQ 5", RobotSettingKey::kNone, ""},
+      {"  topic robotname.txt ROBOTNAME x", RobotSettingKey::kNone, ""},
+      {"ROBOTNAME", RobotSettingKey::kRobotName, ""},
+      {"REQUESTLIMITS 5", RobotSettingKey::kRequestLimit, "5"},
+      {"\tFreqLimit\t\t7", RobotSettingKey::kFreqLimit, "7"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "companion/answer_folder.h"
 #include "companion/check_host.h"
 #include "companion/mail_folder_name.h"
 #include "companion/setting_keys.h"
@@ -148,6 +149,11 @@ void CheckMailFolder(CheckState& state, const ControlLine& line, const std::stri
     state.Report(line.number, need,
                  "the mail folder " + Quote(folder) + why +
                      ": quorin never reads it, but quorin-robot cannot answer its netmail");
+  }
+  // The robot names quorin's answer file, under a folder of its own, on quorin's command line.
+  if (AnswerFolder answers = FindAnswerFolder(kRobotAnswerRoom); !answers.why.empty()) {
+    state.Report(line.number, need, "quorin-robot cannot give quorin an answer file: " +
+                                        answers.why);
   }
   if (!IsFullPath(path)) {
     state.Report(line.number, Severity::kNote,

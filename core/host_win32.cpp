@@ -184,8 +184,9 @@ long HostRead(const HostFile& file, char* buffer, long size) {
     return static_cast<long>(got);
   }
   int error = LastError();
-  // A pipe whose writer has gone is at the end of its data.
-  if (error == ERROR_BROKEN_PIPE) return 0;
+  // A pipe whose writer has gone is at the end of its data: one that closed its end says
+  // ERROR_BROKEN_PIPE, a server that disconnected it after its data ERROR_PIPE_NOT_CONNECTED.
+  if (error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED) return 0;
   return -error;
 }
 
@@ -289,13 +290,27 @@ bool HostOpenFoundNoFile(int error) {
 
 void HostExit(int code) { ExitProcess(static_cast<UINT>(code)); }
 
-// The file system ignores case by itself: a name that opens is its own name on disk.
+// The file system ignores case by itself, so a name opens in any case: the file's own name, as
+// the folder lists it, replaces the last part as written.
 bool HostNameOnDisk(const char* name, char* out, int size) {
   size_t length = strlen(name);
-  if (length >= static_cast<size_t>(size) ||
-      GetFileAttributesA(name) == INVALID_FILE_ATTRIBUTES) {
-    return false;
+  if (length >= static_cast<size_t>(size) || strpbrk(name, "*?") != nullptr) return false;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(name, &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  const char* last = name;
+  for (const char* c = name; *c != '\0'; ++c) {
+    if (*c == '\\' || *c == '/' || *c == ':') last = c + 1;
   }
-  memcpy(out, name, length + 1);
+  size_t folder = static_cast<size_t>(last - name);
+  size_t own = strlen(found.cFileName);
+  // A name listed otherwise than written (its short form, another spelling) is kept as written.
+  if (own != length - folder || _strnicmp(found.cFileName, last, own) != 0) {
+    memcpy(out, name, length + 1);
+    return true;
+  }
+  memcpy(out, name, folder);
+  memcpy(out + folder, found.cFileName, own + 1);
   return true;
 }

@@ -9,8 +9,9 @@
 #include <cstdint>
 #include <string>
 
-// Where the program is installed, as binkd's exec line names it.
-extern const char* const kFreqInstalledPath;
+// Where the program is installed, as binkd's exec line names it (on Windows its own path, each
+// "\" written twice).
+std::string FreqInstalledPath();
 
 struct FreqFileRead {
   int error = 0;          // 0, or why it could not be read
@@ -21,9 +22,10 @@ struct FreqFileRead {
 FreqFileRead FreqReadFile(const std::string& path, size_t limit);
 
 // The folder for private folders: $TMPDIR when it is an absolute path binkd can read back (no
-// blank), else /tmp. On Windows %TEMP% when binkd can read it back and quorin.exe opens the
-// answers in it, else the program's own folder.
-std::string FreqTemporaryBase();
+// blank), else /tmp. On Windows %TEMP%, else the program's own folder, each as written or by its
+// short name, the first that binkd can read back and quorin.exe opens the answers in; empty when
+// none does, and *why (when given) then says what was tried.
+std::string FreqTemporaryBase(std::string* why = nullptr);
 // A new folder only this user can enter under base (on Windows: with the rights of base),
 // named quorin-freq.XXXXXX.
 int FreqMakePrivateFolder(const std::string& base, std::string* path);

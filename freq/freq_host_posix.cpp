@@ -2,6 +2,7 @@
 // the companions' seam.
 #include "freq/freq_host.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,28 @@ ssize_t ReadUpTo(int handle, char* buffer, size_t size) {
   return static_cast<ssize_t>(done);
 }
 
+// Reads up to one byte more than the limit, which tells a file of exactly the limit from a longer
+// one. The room starts at the size the file had (a request list is a few lines, the limit a
+// MiB, which each start would otherwise clear) and grows while the file turns out longer.
+void ReadWithin(int handle, uint64_t size, size_t limit, FreqFileRead* result) {
+  size_t room = static_cast<size_t>(std::min<uint64_t>(size, limit)) + 1;
+  size_t got = 0;
+  for (;;) {
+    result->bytes.resize(room);
+    ssize_t n = ReadUpTo(handle, result->bytes.data() + got, room - got);
+    if (n < 0) {
+      result->error = errno;
+      got = 0;
+      break;
+    }
+    got += static_cast<size_t>(n);
+    if (got < room || room > limit) break;
+    room = std::min(room * 2, limit + 1);
+  }
+  result->complete = result->error == 0 && got <= limit;
+  result->bytes.resize(got > limit ? limit : got);
+}
+
 // The files in a folder of its own go (unlink takes a link itself and never a folder).
 void EmptyFolder(const std::string& folder) {
   DIR* dir = seam::Opendir(folder.c_str());
@@ -67,9 +90,20 @@ bool IsOldFolderOfMine(const std::string& path, time_t before) {
   return old;
 }
 
+// A first look, one call for each folder and none for a file or a link: the folders of runs
+// still going (thousands, on a busy node) are passed over without being opened. What it lets
+// through is looked at again, safely, by IsOldFolderOfMine.
+bool MaybeOldFolder(const struct dirent& entry, const std::string& path, time_t before,
+                    uid_t me) {
+  if (entry.d_type != DT_DIR && entry.d_type != DT_UNKNOWN) return false;
+  struct stat info;
+  return seam::Stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == me &&
+         info.st_mtime < before;
+}
+
 }  // namespace
 
-const char* const kFreqInstalledPath = "/usr/bin/quorin-freq";
+std::string FreqInstalledPath() { return "/usr/bin/quorin-freq"; }
 
 FreqFileRead FreqReadFile(const std::string& path, size_t limit) {
   FreqFileRead result;
@@ -84,19 +118,13 @@ FreqFileRead FreqReadFile(const std::string& path, size_t limit) {
   } else if (!S_ISREG(info.st_mode)) {
     result.error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
   } else {
-    // One byte more than the limit tells a file of exactly the limit from a longer one.
-    result.bytes.resize(limit + 1);
-    ssize_t n = ReadUpTo(handle, result.bytes.data(), limit + 1);
-    if (n < 0) result.error = errno;
-    size_t got = n < 0 ? 0 : static_cast<size_t>(n);
-    result.complete = n >= 0 && got <= limit;
-    result.bytes.resize(got > limit ? limit : got);
+    ReadWithin(handle, static_cast<uint64_t>(info.st_size), limit, &result);
   }
   seam::Close(handle);
   return result;
 }
 
-std::string FreqTemporaryBase() {
+std::string FreqTemporaryBase(std::string*) {
   const char* tmpdir = getenv("TMPDIR");
   if (tmpdir != nullptr && tmpdir[0] == '/' && strlen(tmpdir) < kMaxBaseLength &&
       strpbrk(tmpdir, " \t\r\n") == nullptr) {
@@ -119,10 +147,11 @@ int FreqRemoveOldFolders(const std::string& base, int64_t maxAgeSeconds) {
   if (dir == nullptr) return 0;
   time_t before = seam::Now() - static_cast<time_t>(maxAgeSeconds);
   int removed = 0;
+  uid_t me = geteuid();
   while (struct dirent* entry = seam::Readdir(dir)) {
     if (strncmp(entry->d_name, kFolderPrefix, strlen(kFolderPrefix)) != 0) continue;
     std::string path = base + "/" + entry->d_name;
-    if (!IsOldFolderOfMine(path, before)) continue;
+    if (!MaybeOldFolder(*entry, path, before, me) || !IsOldFolderOfMine(path, before)) continue;
     EmptyFolder(path);
     if (seam::Rmdir(path.c_str()) == 0) ++removed;
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "companion/answer_folder.h"
 #include "companion/companion_calls_win32.h"
 #include "core/host.h"
 #include "core/profile.h"
@@ -20,8 +21,7 @@ constexpr DWORD kLongestPath = 32768;
 // profile allows: base, "\quorin-freq.XXXXXX\" and a sent name of 8.3 characters fit in it.
 constexpr size_t kFolderNameLength = 18;
 constexpr size_t kLongestSentName = 12;
-constexpr size_t kMaxBaseLength = static_cast<size_t>(kOpenNameLimit) - 2 - kFolderNameLength -
-                                  kLongestSentName;
+constexpr size_t kAnswerRoom = 1 + kFolderNameLength + kLongestSentName;
 constexpr int kFolderAttempts = 100;
 constexpr uint64_t kTicksPerSecond = 10000000;  // FILETIME counts 100 ns
 
@@ -70,17 +70,6 @@ void EmptyFolder(const std::string& folder) {
   winseam::FindEnd(search);
 }
 
-// The folder of this program, without its "\".
-std::string ProgramFolder() {
-  char path[kLongestPath];
-  int length = HostProgramPath(path, sizeof path);
-  std::string self = length > 0 && length < static_cast<int>(sizeof path)
-                         ? std::string(path, static_cast<size_t>(length))
-                         : std::string();
-  size_t end = self.find_last_of("\\/");
-  return end == std::string::npos ? std::string(".") : self.substr(0, end);
-}
-
 // Six letters and digits that differ from run to run and attempt to attempt.
 std::string FolderSuffix(int attempt) {
   static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -113,7 +102,17 @@ int WriteAtEnd(HANDLE handle, const std::string& text) {
 }  // namespace
 
 // binkd's configuration takes a "\" in a quoted string for an escape: each is written twice.
-const char* const kFreqInstalledPath = "C:\\\\BBS\\\\quorin-freq.exe";
+std::string FreqInstalledPath() {
+  std::string self(kLongestPath, '\0');
+  int length = HostProgramPath(self.data(), static_cast<int>(kLongestPath));
+  if (length <= 0 || length >= static_cast<int>(kLongestPath)) {
+    return "C:\\\\BBS\\\\quorin-freq.exe";  // where the manual installs it
+  }
+  self.resize(static_cast<size_t>(length));
+  std::string doubled;
+  for (char c : self) doubled += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  return doubled;
+}
 
 FreqFileRead FreqReadFile(const std::string& path, size_t limit) {
   FreqFileRead result;
@@ -138,14 +137,16 @@ FreqFileRead FreqReadFile(const std::string& path, size_t limit) {
   return result;
 }
 
-// %TEMP% where its path is one binkd reads back and quorin opens; else the program's folder.
-std::string FreqTemporaryBase() {
-  char temp[MAX_PATH + 1];
-  DWORD length = winseam::TempPath(sizeof temp, temp);
-  std::string base = length > 0 && length < sizeof temp ? std::string(temp, length) : "";
+std::string FreqTemporaryBase(std::string* why) {
+  // The path goes on quorin's command line and into the response list, each ending at a blank.
+  AnswerFolder found = FindAnswerFolder(kAnswerRoom);
+  std::string base = found.path;
   while (base.size() > 3 && (base.back() == '\\' || base.back() == '/')) base.pop_back();
-  if (base.size() <= kMaxBaseLength && IsListablePath(base + kSeparator)) return base;
-  return ProgramFolder();
+  if (!base.empty() && !IsListablePath(base + kSeparator)) base.clear();
+  if (base.empty() && why != nullptr) {
+    *why = found.why.empty() ? "the folder for the answers is not a full path" : found.why;
+  }
+  return base;
 }
 
 int FreqMakePrivateFolder(const std::string& base, std::string* path) {

@@ -65,13 +65,19 @@ bool FreqRun::ReadNames(RequestPlan* plan) {
 
 void FreqRun::RemoveOldFolders() {
   std::string base = FreqTemporaryBase();
+  if (base.empty()) return;
   int removed = FreqRemoveOldFolders(base, kOldFolderSeconds);
   if (removed > 0) Log("removed " + Plural(removed, "old folder", "old folders") + " in " + base);
 }
 
 bool FreqRun::MakeFolder() {
   if (!folder_.empty()) return true;
-  std::string base = FreqTemporaryBase();
+  std::string why;
+  std::string base = FreqTemporaryBase(&why);
+  if (base.empty()) {
+    Log("no answer can be made, so nothing can be listed: " + why);
+    return false;
+  }
   int error = FreqMakePrivateFolder(base, &folder_);
   if (error != 0) {
     Log("cannot make a private folder in " + base + ": " + ErrorText(error));

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (cl.help) {
-    return WriteOutput(FreqUsage(kFreqInstalledPath, ManualName(kFreqProgram))) == 0 ? 0 : 1;
+    return WriteOutput(FreqUsage(FreqInstalledPath(), ManualName(kFreqProgram))) == 0 ? 0 : 1;
   }
   if (cl.version) return WriteOutput(std::string(kFreqVersion) + "\n") == 0 ? 0 : 1;
 

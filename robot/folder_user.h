@@ -10,6 +10,7 @@ struct FolderUser {
 };
 
 // Run as root on a folder another user owns, becomes that user and group (quorin, run later,
-// then never runs as root); as another user, warns once. The replies' mode lets the folder's
+// then never runs as root); on a folder of root's, goes on only where no other user could
+// change a folder on its path; as another user, warns once. The replies' mode lets the folder's
 // owner and, where the folder lets its group write, the group mark them.
 FolderUser TakeTheFolderOwnersPlace(const std::string& folder);

@@ -104,13 +104,20 @@ bool ReplyWriter::SaveSerial() {
 
 bool ReplyWriter::TakeBusyFile() {
   if (busyFile_.empty()) return true;
-  int64_t started = RobotClockMs();
+  // One wait per run: after it ran out, the rest of the run does not wait again.
+  if (busyGaveUp_) {
+    FailAll("the tosser's busy file " + busyFile_ + " was still there after " +
+            std::to_string(kBusyWaitMilliseconds / 1000) + " seconds");
+    return false;
+  }
+  int64_t started = RobotClockMs() - busyWaited_;
   bool told = false;
   for (;;) {
     int holder = 0;
     int error = RobotCreateBusyFile(busyFile_, &holder);
     if (error == 0) {
       holdsBusyFile_ = true;
+      busyWaited_ = RobotClockMs() - started;
       return true;
     }
     if (error == EEXIST && holder > 0 &&
@@ -130,6 +137,7 @@ bool ReplyWriter::TakeBusyFile() {
       return false;
     }
     if (RobotClockMs() - started >= kBusyWaitMilliseconds) {
+      busyGaveUp_ = true;
       FailAll("the tosser's busy file " + busyFile_ + " was still there after " +
               std::to_string(kBusyWaitMilliseconds / 1000) + " seconds");
       return false;

@@ -22,7 +22,7 @@
 inline constexpr size_t kGroupSize = 256;
 inline constexpr size_t kGroupBytes = 8 * 1024 * 1024;
 inline constexpr int64_t kGroupMilliseconds = 3000;
-// How long the robot waits for the tosser's busy file to go, and how often it looks.
+// How long one run waits, in all, for the tosser's busy file to go, and how often it looks.
 inline constexpr int64_t kBusyWaitMilliseconds = 120 * 1000;
 inline constexpr int kBusyLookMilliseconds = 100;
 // Times a reply that another program overwrote after it was named is written again.
@@ -74,6 +74,8 @@ class ReplyWriter {
   void NoteChanged() { noteChanged_ = true; }
 
   const WriterCounts& counts() const { return counts_; }
+  // Whether the run's wait for the tosser's busy file ran out: no reply is named in this run.
+  bool GaveUpOnTheBusyFile() const { return busyGaveUp_; }
 
  private:
   struct Part {
@@ -118,6 +120,8 @@ class ReplyWriter {
   std::string folder_;
   std::string busyFile_;
   bool holdsBusyFile_ = false;
+  int64_t busyWaited_ = 0;  // how long this run has waited for the busy file so far
+  bool busyGaveUp_ = false;
   unsigned replyMode_;
   RobotLock& lock_;
   RobotNote& note_;

@@ -130,7 +130,7 @@ BOOL RobotSysSetEndOfFile(HANDLE handle) {
 
 BOOL RobotSysLockFileEx(HANDLE handle, OVERLAPPED* where) {
   if (Hit(kLock, "")) return FALSE;
-  return LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, where);
+  return LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, where);
 }
 
 BOOL RobotSysMoveFileEx(const char* from, const char* to, DWORD flags) {

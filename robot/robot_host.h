@@ -17,8 +17,10 @@ int RobotListFolder(const std::string& folder,
 struct RobotLock {
   int handle = -1;
 };
-// Opens (creating it if needed, with the folder's group and mode) and waits for the exclusive
-// lock of the lock file at path.
+// Opens (creating it if needed, readable by its owner only) and waits for the exclusive lock of
+// the lock file at path, as WaitForTheLock (lock_wait.h) tells: ETIMEDOUT when another process
+// held it too long, EINTR when a stop signal ended the wait, EPERM when the file is another
+// user's.
 int RobotTakeLock(const std::string& path, RobotLock* lock);
 // The note the lock file keeps between runs (the MSGID serial, the help texts sent), and its
 // update: written over the old one from its start, then cut to its length and flushed, so that
@@ -82,8 +84,9 @@ int64_t RobotModifiedAt(const std::string& path);
 // Whether folder/name is still the file with this identity and exactly these bytes.
 bool RobotFileHolds(const std::string& path, const FileIdentity& identity,
                     const std::string& bytes);
-// Flushes everything written to the folder's file system to disk: the data of new files, their
-// names and the marks. One flush serves a whole group of replies.
+// Takes to disk what was written since the last flush: the new files and the marks (each file
+// flushed by itself), the note's added lines, then the folder's names. One flush serves a
+// whole group of replies.
 int RobotFlushFolder(const std::string& folder);
 
 // Writes the attribute word at `offset` of the message at path, if it is still the file that
@@ -99,7 +102,8 @@ int RobotRemoveFile(const std::string& path);
 // with this process's id so that a later run can tell it was left by a crash.
 int RobotMakePrivateFolder(const std::string& stem, std::string* path);
 // Removes the folders `stem`<pid>.* of this user under the temporary folder whose process is
-// gone; returns how many.
+// gone, each opened without following a link, checked and emptied through its descriptor; a
+// link or another user's folder of that name is left alone and logged. Returns how many.
 int RobotRemoveStalePrivateFolders(const std::string& stem);
 void RobotRemoveFolder(const std::string& path);
 
@@ -109,10 +113,16 @@ struct FolderOwner {
   unsigned user = 0;
   unsigned group = 0;
   unsigned mode = 0;  // its permission bits
+  // Asked as root of a folder root owns: the first folder or link on its path that another
+  // user could change (and so turn the robot to another folder), empty when none.
+  std::string othersCanChange;
 };
+// On POSIX the folder is opened here once (started as root, not through a link as its last
+// part) and held: every later call on a name in it goes through that descriptor.
 FolderOwner RobotFolderOwner(const std::string& folder);
 unsigned RobotUser();
-// Becomes user and group for good: the supplementary groups, then the group, then the user.
+// Becomes user and group for good: the supplementary groups, then the group, then the user;
+// then checks that the folder held is still that user's (ESTALE when not).
 int RobotBecome(unsigned user, unsigned group);
 // The name of a user in the system's user list, else its number.
 std::string RobotUserName(unsigned user);
@@ -123,8 +133,13 @@ void RobotCatchStopSignals();
 int RobotStopSignalsError();
 // The signal that asked the run to stop, 0 when none did.
 int RobotStopAsked();
-// What sent that signal, in the system's words ("Terminated"; on Windows the console's event).
+// What sent that signal, in the system's words ("signal 15 (Terminated)"; on Windows the
+// console's event, "Ctrl-C (CTRL_C_EVENT)").
 std::string RobotSignalName(int signal);
+// Whether that signal reached quorin as well, so that its answer may be cut short whatever its
+// exit code: a terminal's Ctrl-C goes to the whole foreground group, a console's events on
+// Windows to every program of the console.
+bool RobotStopReachesQuorin(int signal);
 
 struct LocalTime {
   int year, month, day, hour, minute, second;

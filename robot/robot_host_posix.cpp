@@ -1,5 +1,7 @@
 // The robot's host on POSIX systems: its calls of the system, each through the seam of
-// companion_calls.h.
+// companion_calls.h (the private folders are in private_folder_posix.cpp). The netmail folder
+// is opened once, when its owner is asked for, and every name in it is reached through that
+// descriptor from then on.
 #include "robot/robot_host.h"
 
 #include <signal.h>
@@ -8,21 +10,97 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "companion/companion_calls.h"
 #include "companion/log_line.h"
+#include "robot/lock_wait.h"
+#include "robot/mail_path_posix.h"
 
 namespace {
 
 // The most bytes of the lock file's note that are read.
 constexpr size_t kMaxNote = 1024 * 1024;
-// The longest temporary folder path that may be one of quorin's words.
-constexpr size_t kMaxTempBase = 160;
 // The mode of a file the robot creates for its own use.
 constexpr mode_t kPrivateMode = 0600;
 
 volatile sig_atomic_t g_stopSignal = 0;
 int g_catchError = 0;  // why RobotCatchStopSignals could not catch one of them
+
+// MAILPATH, held open: a folder swapped for a link on its path later changes nothing.
+struct HeldFolder {
+  std::string prefix;  // its path with its "/"
+  int handle = -1;
+};
+HeldFolder g_mail;
+
+// Files written or marked since the last flush, kept open until RobotFlushFolder takes them to
+// disk (at most this many: more are flushed at once, which only flushes them earlier).
+constexpr size_t kMostUnflushed = 64;
+struct Unflushed {
+  int handle;
+  bool dataOnly;  // a mark in place: its bytes, not its times
+};
+std::vector<Unflushed> g_unflushed;
+int g_unflushedNote = -1;  // the lock file, when lines were added to its note
+int g_flushError = 0;      // the first error of a flush done early
+bool g_named = false;      // a reply was named since the last flush: the folder is flushed too
+
+// A path as a folder's descriptor and a name: a name in MAILPATH through the held folder,
+// any other path as it is.
+struct Place {
+  int folder;
+  std::string name;
+};
+Place PlaceOf(const std::string& path) {
+  const std::string& prefix = g_mail.prefix;
+  if (g_mail.handle >= 0 && path.size() > prefix.size() &&
+      path.compare(0, prefix.size(), prefix) == 0 &&
+      path.find('/', prefix.size()) == std::string::npos) {
+    return {g_mail.handle, path.substr(prefix.size())};
+  }
+  return {AT_FDCWD, path};
+}
+
+bool IsTheHeldFolder(const std::string& folder) {
+  return g_mail.handle >= 0 && (folder == g_mail.prefix || folder + "/" == g_mail.prefix);
+}
+
+int OpenIn(const std::string& path, int flags, mode_t mode = 0) {
+  Place at = PlaceOf(path);
+  return seam::OpenAt(at.folder, at.name.c_str(), flags, mode);
+}
+
+int UnlinkIn(const std::string& path) {
+  Place at = PlaceOf(path);
+  return seam::UnlinkAt(at.folder, at.name.c_str(), 0);
+}
+
+// A new handle on a folder for listing it: the held one, or the folder at path.
+int OpenForListing(const std::string& folder) {
+  if (IsTheHeldFolder(folder)) {
+    return seam::OpenAt(g_mail.handle, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
+  return seam::Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+int CloseKeepingError(int handle, int error);
+
+void FlushFiles() {
+  for (const Unflushed& file : g_unflushed) seam::StartWriteback(file.handle);
+  for (const Unflushed& file : g_unflushed) {
+    int done = file.dataOnly ? seam::Fdatasync(file.handle) : seam::Fsync(file.handle);
+    int error = CloseKeepingError(file.handle, done != 0 ? errno : 0);
+    if (g_flushError == 0) g_flushError = error;
+  }
+  g_unflushed.clear();
+}
+
+// Keeps a file written or marked for the next flush.
+void FlushLater(int handle, bool dataOnly) {
+  if (g_unflushed.size() >= kMostUnflushed) FlushFiles();
+  g_unflushed.push_back({handle, dataOnly});
+}
 
 ssize_t ReadFully(int handle, char* buffer, size_t size, off_t offset) {
   size_t done = 0;
@@ -71,20 +149,11 @@ FileIdentity IdentityOf(const struct stat& info) {
 
 void OnStopSignal(int signal) { g_stopSignal = signal; }
 
-std::string TempBase() {
-  // The folder's path is one of quorin's words: it must hold no blank and stay short.
-  const char* tmpdir = getenv("TMPDIR");
-  if (tmpdir != nullptr && tmpdir[0] == '/' && strlen(tmpdir) < kMaxTempBase &&
-      strpbrk(tmpdir, " \t\r\n") == nullptr) {
-    return tmpdir;
-  }
-  return "/tmp";
-}
 
 // Opens a stored message for reading without following a link or waiting on a FIFO; a link
 // is no file of the folder's.
 int OpenToRead(const std::string& path, FileRead& result) {
-  int handle = seam::Open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  int handle = OpenIn(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (handle < 0) {
     result.error = errno;
     if (errno == ELOOP) result.notAFile = true;
@@ -101,15 +170,16 @@ bool KeepsNoModes(int handle, int error) {
          seam::Fstat(handle, &info) == 0 && (info.st_mode & 07777) != kPrivateMode;
 }
 
-// Link where the file system has hard links, else a rename that never replaces a file.
-int NameOnce(const char* temp, const char* name, NamingWay* way) {
+// Link where the file system has hard links, else a rename that never replaces a file; both
+// names in the folder `at`.
+int NameOnce(int at, const char* temp, const char* name, NamingWay* way) {
   if (*way == NamingWay::kLink) {
-    if (seam::Link(temp, name) == 0) return 0;
+    if (seam::LinkAt(at, temp, name) == 0) return 0;
     // FAT answers EPERM, some others EOPNOTSUPP or ENOSYS: no hard links there.
     if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return errno;
     *way = NamingWay::kRename;
   }
-  if (seam::RenameNoReplace(temp, name) == 0) return 0;
+  if (seam::RenameNoReplaceAt(at, temp, name) == 0) return 0;
   if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) *way = NamingWay::kNone;
   return errno;
 }
@@ -118,8 +188,10 @@ int NameOnce(const char* temp, const char* name, NamingWay* way) {
 
 int RobotListFolder(const std::string& folder,
                     const std::function<void(const char* name, bool maybeFile)>& each) {
-  DIR* dir = seam::Opendir(folder.c_str());
-  if (dir == nullptr) return errno;
+  int handle = OpenForListing(folder);
+  if (handle < 0) return errno;
+  DIR* dir = seam::Fdopendir(handle);
+  if (dir == nullptr) return CloseKeepingError(handle, errno);
   int error = 0;
   for (;;) {
     errno = 0;
@@ -136,12 +208,30 @@ int RobotListFolder(const std::string& folder,
   return error;
 }
 
+namespace {
+
+// The lock file is its owner's alone: whoever else could open it could hold a lock on it for
+// ever. One with wider modes is tightened; one of another user's is refused (EPERM).
+int OnlyForItsOwner(int handle) {
+  struct stat info;
+  if (seam::Fstat(handle, &info) != 0) return errno;
+  if (!S_ISREG(info.st_mode)) return EINVAL;
+  if (info.st_uid != seam::Geteuid()) return EPERM;
+  if ((info.st_mode & 077) == 0 || seam::Fchmod(handle, kPrivateMode) == 0) return 0;
+  return KeepsNoModes(handle, errno) ? 0 : errno;
+}
+
+}  // namespace
+
 int RobotTakeLock(const std::string& path, RobotLock* lock) {
-  int handle = seam::Open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0664);
+  int handle = OpenIn(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kPrivateMode);
   if (handle < 0) return errno;
-  while (seam::Flock(handle, LOCK_EX) != 0) {
-    if (errno != EINTR) return CloseKeepingError(handle, errno);
-  }
+  if (int error = OnlyForItsOwner(handle); error != 0) return CloseKeepingError(handle, error);
+  int error = WaitForTheLock(path, [&] {
+    if (seam::Flock(handle, LOCK_EX | LOCK_NB) == 0) return 0;
+    return errno == EWOULDBLOCK || errno == EINTR ? kLockHeld : errno;
+  });
+  if (error != 0) return CloseKeepingError(handle, error);
   lock->handle = handle;
   return 0;
 }
@@ -171,11 +261,13 @@ int RobotWriteLockNote(const RobotLock& lock, const std::string& note) {
 int RobotAppendLockNote(const RobotLock& lock, const std::string& lines) {
   struct stat info;
   if (seam::Fstat(lock.handle, &info) != 0) return errno;
+  g_unflushedNote = lock.handle;
   return WriteFully(lock.handle, lines.data(), lines.size(), info.st_size);
 }
 
 void RobotReleaseLock(RobotLock& lock) {
   if (lock.handle >= 0) seam::Close(lock.handle);
+  if (g_unflushedNote == lock.handle) g_unflushedNote = -1;
   lock.handle = -1;
 }
 
@@ -196,14 +288,16 @@ int BusyFileHolder(const std::string& path) {
 // robot would take for the tosser's own. ENOTSUP where the file system has no hard links.
 int LinkBusyFile(const std::string& path) {
   std::string temp = path + "." + std::to_string(RobotProcessId());
-  int handle = seam::Open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0664);
+  int handle = OpenIn(temp, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0664);
   if (handle < 0) return ENOTSUP;
   std::string note = BusyNote();
   int error = CloseKeepingError(handle, AppendFully(handle, note.data(), note.size()));
-  if (error == 0 && seam::Link(temp.c_str(), path.c_str()) != 0) {
+  Place from = PlaceOf(temp), to = PlaceOf(path);
+  if (error == 0 && from.folder == to.folder &&
+      seam::LinkAt(from.folder, from.name.c_str(), to.name.c_str()) != 0) {
     error = errno == EEXIST ? EEXIST : ENOTSUP;
   }
-  seam::Unlink(temp.c_str());
+  UnlinkIn(temp);
   return error;
 }
 
@@ -214,12 +308,11 @@ int RobotCreateBusyFile(const std::string& path, int* holder) {
   int error = LinkBusyFile(path);
   if (error == ENOTSUP) {
     // Without hard links: created exclusively, the note written after.
-    int handle =
-        seam::Open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0664);
+    int handle = OpenIn(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0664);
     if (handle >= 0) {
       std::string note = BusyNote();
       error = CloseKeepingError(handle, AppendFully(handle, note.data(), note.size()));
-      if (error != 0) seam::Unlink(path.c_str());
+      if (error != 0) UnlinkIn(path);
       return error;
     }
     error = errno;
@@ -283,7 +376,7 @@ FileRead RobotReadHead(const std::string& path, size_t limit) {
 }
 
 int RobotCanWrite(const std::string& path) {
-  int handle = seam::Open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  int handle = OpenIn(path, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (handle < 0) return errno;
   return CloseKeepingError(handle, 0);
 }
@@ -291,8 +384,7 @@ int RobotCanWrite(const std::string& path) {
 int RobotWriteNewFile(const std::string& folder, const std::string& tempName,
                       const std::string& bytes, unsigned mode, FileIdentity* identity) {
   std::string temp = folder + tempName;
-  int handle = seam::Open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          kPrivateMode);
+  int handle = OpenIn(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateMode);
   if (handle < 0) return errno;
   int error = AppendFully(handle, bytes.data(), bytes.size());
   struct stat info;
@@ -300,35 +392,45 @@ int RobotWriteNewFile(const std::string& folder, const std::string& tempName,
   if (error == 0 && seam::Fchmod(handle, static_cast<mode_t>(mode)) != 0) error = errno;
   if (error != 0 && KeepsNoModes(handle, error)) error = 0;
   if (error == 0 && seam::Fstat(handle, &info) != 0) error = errno;
-  if (error == 0) *identity = IdentityOf(info);
+  if (error == 0) {
+    *identity = IdentityOf(info);
+    FlushLater(handle, false);  // on disk before its name: RobotFlushFolder comes first
+    return 0;
+  }
   error = CloseKeepingError(handle, error);
-  if (error != 0) seam::Unlink(temp.c_str());
+  UnlinkIn(temp);
   return error;
 }
 
 int RobotNameMessage(const std::string& folder, const std::string& tempName, uint32_t first,
                      uint32_t last, uint32_t* number, NamingWay* way) {
-  std::string temp = folder + tempName;
+  Place at = PlaceOf(folder + tempName);
+  std::string base = at.folder == AT_FDCWD ? folder : std::string();
+  std::string temp = base + tempName;
   int error = ENOSPC;  // every number from first to last is taken
   for (uint32_t n = first; n >= first && n <= last; ++n) {
-    std::string name = folder + std::to_string(n) + ".msg";
-    error = NameOnce(temp.c_str(), name.c_str(), way);
+    std::string name = base + std::to_string(n) + ".msg";
+    error = NameOnce(at.folder, temp.c_str(), name.c_str(), way);
     if (error == 0) {
       *number = n;
+      g_named = true;
       break;
     }
     if (error != EEXIST) break;
     error = ENOSPC;
   }
   // After a link the temporary name goes; after a rename it is gone. A failure leaves it.
-  if (error == 0 && *way == NamingWay::kLink) seam::Unlink(temp.c_str());
+  if (error == 0 && *way == NamingWay::kLink) seam::UnlinkAt(at.folder, temp.c_str(), 0);
   return error;
 }
 
 int64_t RobotModifiedAt(const std::string& path) {
+  int handle = OpenIn(path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (handle < 0) return -1;
   struct stat info;
-  if (seam::Stat(path.c_str(), &info) != 0) return -1;
-  return static_cast<int64_t>(info.st_mtime);
+  int64_t modified = seam::Fstat(handle, &info) == 0 ? static_cast<int64_t>(info.st_mtime) : -1;
+  seam::Close(handle);
+  return modified;
 }
 
 bool RobotFileHolds(const std::string& path, const FileIdentity& identity,
@@ -339,15 +441,26 @@ bool RobotFileHolds(const std::string& path, const FileIdentity& identity,
 }
 
 int RobotFlushFolder(const std::string& folder) {
-  int handle = seam::Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (handle < 0) return errno;
-  int error = seam::Syncfs(handle) == 0 ? 0 : errno;
-  return CloseKeepingError(handle, error);
+  // The note's lines (the replies a mark needs watched), the files written and marked since
+  // the last flush, then the names.
+  if (g_unflushedNote >= 0 && seam::Fsync(g_unflushedNote) != 0 && g_flushError == 0) {
+    g_flushError = errno;
+  }
+  g_unflushedNote = -1;
+  FlushFiles();
+  int error = std::exchange(g_flushError, 0);
+  // Only names need the folder's flush (a temporary name a crash leaves is removed next run).
+  if (!std::exchange(g_named, false)) return error;
+  bool held = IsTheHeldFolder(folder);
+  int handle = held ? g_mail.handle : seam::Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (handle < 0) return error != 0 ? error : errno;
+  if (seam::Fsync(handle) != 0 && error == 0) error = errno;
+  return held ? error : CloseKeepingError(handle, error);
 }
 
 int RobotMarkMessage(const std::string& path, const FileIdentity& identity, size_t offset,
                      uint16_t expected, uint16_t attribute) {
-  int handle = seam::Open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  int handle = OpenIn(path, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (handle < 0) return errno;
   struct stat info;
   int error = 0;
@@ -366,60 +479,44 @@ int RobotMarkMessage(const std::string& path, const FileIdentity& identity, size
     word[1] = static_cast<unsigned char>(attribute >> 8);
     error = WriteFully(handle, reinterpret_cast<char*>(word), 2, at);
   }
-  return CloseKeepingError(handle, error);
+  if (error != 0) return CloseKeepingError(handle, error);
+  FlushLater(handle, true);
+  return 0;
 }
 
 int RobotMakeEmptyFile(const std::string& path) {
-  int handle = seam::Open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                          kPrivateMode);
+  int handle = OpenIn(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, kPrivateMode);
   if (handle < 0) return errno;
   return CloseKeepingError(handle, 0);
 }
 
-int RobotRemoveFile(const std::string& path) {
-  return seam::Unlink(path.c_str()) == 0 ? 0 : errno;
-}
-
-int RobotMakePrivateFolder(const std::string& stem, std::string* path) {
-  std::string pattern = TempBase() + "/" + stem + std::to_string(RobotProcessId()) + ".XXXXXX";
-  if (seam::Mkdtemp(pattern.data()) == nullptr) return errno;
-  *path = pattern;
-  return 0;
-}
-
-int RobotRemoveStalePrivateFolders(const std::string& stem) {
-  std::string base = TempBase();
-  std::vector<std::string> stale;
-  RobotListFolder(base, [&](const char* name, bool) {
-    if (strncmp(name, stem.c_str(), stem.size()) != 0) return;
-    char* end = nullptr;
-    long process = strtol(name + stem.size(), &end, 10);
-    if (end == name + stem.size() || *end != '.' || process <= 0 || process > INT_MAX) return;
-    struct stat info;
-    std::string path = base + "/" + name;
-    if (seam::Stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return;
-    if (info.st_uid != RobotUser()) return;
-    if (RobotProcessIsGone(static_cast<int>(process))) stale.push_back(path);
-  });
-  for (const std::string& path : stale) RobotRemoveFolder(path);
-  return static_cast<int>(stale.size());
-}
-
-void RobotRemoveFolder(const std::string& path) {
-  RobotListFolder(path, [&](const char* name, bool) { seam::Unlink((path + "/" + name).c_str()); });
-  seam::Rmdir(path.c_str());
-}
+int RobotRemoveFile(const std::string& path) { return UnlinkIn(path) == 0 ? 0 : errno; }
 
 FolderOwner RobotFolderOwner(const std::string& folder) {
+  // Started as root, the folder itself (not a link to one), opened once and held.
   FolderOwner owner;
+  bool root = seam::Geteuid() == 0;
+  std::string path = folder;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  // Not O_DIRECTORY: with it a link is "not a folder" (ENOTDIR), not the link it is (ELOOP).
+  int handle =
+      seam::Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (root ? O_NOFOLLOW : 0));
   struct stat info;
-  if (seam::Stat(folder.c_str(), &info) != 0) {
+  if (handle < 0) {
     owner.error = errno;
-    return owner;
+  } else if (seam::Fstat(handle, &info) != 0) {
+    owner.error = CloseKeepingError(handle, errno);
+  } else if (!S_ISDIR(info.st_mode)) {
+    owner.error = CloseKeepingError(handle, ENOTDIR);
   }
+  if (owner.error != 0) return owner;
   owner.user = info.st_uid;
   owner.group = info.st_gid;
   owner.mode = info.st_mode & 07777;
+  if (root && info.st_uid == 0) owner.othersCanChange = WhatOthersCanChange(path, info);
+  if (g_mail.handle >= 0) seam::Close(g_mail.handle);
+  g_mail.handle = handle;
+  g_mail.prefix = folder.empty() || folder.back() != '/' ? folder + "/" : folder;
   return owner;
 }
 
@@ -430,6 +527,10 @@ int RobotBecome(unsigned user, unsigned group) {
   if (seam::Setgroups(1, groups) != 0) return errno;
   if (seam::Setgid(static_cast<gid_t>(group)) != 0) return errno;
   if (seam::Setuid(static_cast<uid_t>(user)) != 0) return errno;
+  // The folder held is still the one the user owns.
+  struct stat info;
+  if (g_mail.handle >= 0 && seam::Fstat(g_mail.handle, &info) != 0) return errno;
+  if (g_mail.handle >= 0 && info.st_uid != user) return ESTALE;
   return 0;
 }
 
@@ -466,7 +567,11 @@ int RobotStopSignalsError() { return g_catchError; }
 
 int RobotStopAsked() { return g_stopSignal; }
 
-std::string RobotSignalName(int signal) { return strsignal(signal); }
+std::string RobotSignalName(int signal) {
+  return "signal " + std::to_string(signal) + " (" + strsignal(signal) + ")";
+}
+
+bool RobotStopReachesQuorin(int signal) { return signal == SIGINT; }
 
 LocalTime RobotNow() {
   time_t now = seam::Now();
@@ -488,6 +593,10 @@ void RobotPause(int milliseconds) { seam::SleepMs(milliseconds); }
 
 int RobotProcessId() { return static_cast<int>(seam::Getpid()); }
 
-std::string RobotErrorText(int error) { return ErrorText(error); }
+std::string RobotErrorText(int error) {
+  // The mark's own word for a file rewritten between its reading and its mark.
+  if (error == ESTALE) return "it was changed or replaced since it was read";
+  return ErrorText(error);
+}
 
 bool RobotEndsFolder(char c) { return c == '/'; }

@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/profile.h"
+#include "companion/answer_folder.h"
+#include "companion/log_line.h"
+#include "robot/command_line.h"
 #include "robot/robot_win32_calls.h"
 
 namespace {
@@ -30,12 +32,26 @@ constexpr int kRandomLetters = 6;
 constexpr int kMostFolderTries = 100;
 // Replaced, or changed, since it was read.
 constexpr int kChanged = ECANCELED;
+// The robot's own errors of the lock file and of the answer folder, told in RobotErrorText.
+constexpr int kSharingViolation = 0x10001;
+constexpr int kLockStillHeld = 0x10002;
+constexpr int kLockWaitStopped = 0x10003;
+constexpr int kNoAnswerFolder = 0x10004;
+// How long the robot waits for another process's lock on its lock file, in steps.
+#ifndef QUORIN_ROBOT_LOCK_SECONDS
+#define QUORIN_ROBOT_LOCK_SECONDS 120
+#endif
+constexpr int kLockWaitSeconds = QUORIN_ROBOT_LOCK_SECONDS;
+constexpr int kLockStepMs = 250;
 // The seconds from 1601, where FILETIME counts, to 1970, in units of 100 ns.
 constexpr uint64_t kEpochTicks = 116444736000000000ull;
 constexpr uint64_t kTicksPerSecond = 10000000ull;
 
 volatile LONG g_stopSignal = 0;
+volatile LONG g_stopEvent = 0;
 int g_stopSignalsError = 0;
+// Why no answer folder will do (kNoAnswerFolder).
+std::string g_noAnswerFolder;
 // The messages named or marked since the last flush, flushed by RobotFlushFolder, and the lock
 // file when lines were added to its note.
 std::vector<std::string> g_unflushed;
@@ -203,30 +219,39 @@ int NameOnce(const std::string& temp, const std::string& name, NamingWay* way) {
 BOOL WINAPI OnControl(DWORD event) {
   // Ctrl-C is SIGINT's place; Ctrl-Break, a closed console and the system's end ask the run to
   // stop as SIGTERM does. The run stops at the next message.
+  InterlockedExchange(&g_stopEvent, static_cast<LONG>(event));
   InterlockedExchange(&g_stopSignal, event == CTRL_C_EVENT ? SIGINT : SIGTERM);
   return TRUE;
 }
 
-std::string ProgramFolder() {
-  char path[MAX_PATH];
-  DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return ".\\";
-  std::string folder(path, length);
-  return folder.substr(0, folder.find_last_of("\\/:") + 1);
+// The folder the private folders go under; empty (and g_noAnswerFolder says why) when none will.
+std::string TempBase() {
+  AnswerFolder found = FindAnswerFolder(kRobotAnswerRoom);
+  if (found.path.empty()) g_noAnswerFolder = found.why;
+  return found.path;
 }
 
-// The folder's path is part of quorin's destination word: no blank, and short enough for the
-// names quorin.exe opens (79 characters in the dos profile) with the robot's stem in it.
-std::string TempBase(const std::string& stem) {
-  char path[MAX_PATH + 1];
-  DWORD length = GetTempPathA(sizeof path, path);
-  std::string base(path, length > 0 && length <= MAX_PATH ? length : 0);
-  size_t longest = base.size() + stem.size() + 10 + 1 + kRandomLetters + kLongestPrivateName;
-  if (!base.empty() && base.find_first_of(" \t") == std::string::npos &&
-      longest <= static_cast<size_t>(kOpenNameLimit)) {
-    return base;
+// Takes the lock in steps: another process that holds it is waited for, a bounded time, told in
+// the log; Ctrl-C or Ctrl-Break ends the wait.
+int WaitForLock(HANDLE handle, const std::string& path) {
+  OVERLAPPED where = At(0);
+  where.Offset = kLockOffsetLow;
+  where.OffsetHigh = kLockOffsetHigh;
+  int64_t until = RobotClockMs() + int64_t{kLockWaitSeconds} * 1000;
+  bool told = false;
+  while (!RobotSysLockFileEx(handle, &where)) {
+    DWORD code = GetLastError();
+    if (code != ERROR_LOCK_VIOLATION && code != ERROR_IO_PENDING) return Posix(code);
+    if (RobotStopAsked() != 0) return kLockWaitStopped;
+    if (RobotClockMs() >= until) return kLockStillHeld;
+    if (!told) {
+      WriteLogLine(kRobotProgram, "waiting for the lock file " + path + ", which another process "
+                   "holds (at most " + std::to_string(kLockWaitSeconds) + " seconds)");
+      told = true;
+    }
+    Sleep(kLockStepMs);
   }
-  return ProgramFolder();
+  return 0;
 }
 
 }  // namespace
@@ -255,12 +280,11 @@ int RobotListFolder(const std::string& folder,
 int RobotTakeLock(const std::string& path, RobotLock* lock) {
   HANDLE handle = RobotSysCreateFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
                                      OPEN_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT);
-  if (handle == INVALID_HANDLE_VALUE) return LastError();
-  OVERLAPPED where = At(0);
-  where.Offset = kLockOffsetLow;
-  where.OffsetHigh = kLockOffsetHigh;
-  // Waits while another robot holds it; the system frees it when that one ends, however.
-  if (!RobotSysLockFileEx(handle, &where)) return CloseKeepingError(handle, LastError());
+  if (handle == INVALID_HANDLE_VALUE) {
+    return GetLastError() == ERROR_SHARING_VIOLATION ? kSharingViolation : LastError();
+  }
+  // Another robot's lock is freed by the system when that one ends, however it ends.
+  if (int error = WaitForLock(handle, path); error != 0) return CloseKeepingError(handle, error);
   lock->handle = AsInt(handle);
   return 0;
 }
@@ -479,7 +503,9 @@ int RobotRemoveFile(const std::string& path) {
 
 int RobotMakePrivateFolder(const std::string& stem, std::string* path) {
   // The folder for temporary files of this user; its permissions are the user's alone.
-  std::string start = TempBase(stem) + stem + std::to_string(RobotProcessId()) + ".";
+  std::string base = TempBase();
+  if (base.empty()) return kNoAnswerFolder;
+  std::string start = base + stem + std::to_string(RobotProcessId()) + ".";
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   uint64_t seed = GetTickCount64() * 2654435761u + static_cast<uint64_t>(RobotProcessId());
   for (int tries = 0; tries < kMostFolderTries; ++tries) {
@@ -498,7 +524,8 @@ int RobotMakePrivateFolder(const std::string& stem, std::string* path) {
 }
 
 int RobotRemoveStalePrivateFolders(const std::string& stem) {
-  std::string base = TempBase(stem);
+  std::string base = TempBase();
+  if (base.empty()) return 0;
   std::vector<std::string> stale;
   RobotListFolder(base, [&](const char* name, bool maybeFile) {
     if (maybeFile || strncmp(name, stem.c_str(), stem.size()) != 0) return;
@@ -539,8 +566,24 @@ int RobotStopSignalsError() { return g_stopSignalsError; }
 
 int RobotStopAsked() { return static_cast<int>(InterlockedCompareExchange(&g_stopSignal, 0, 0)); }
 
+bool RobotStopReachesQuorin(int) { return true; }
+
+// Windows sends no signals: the console's event, by its name in the system's headers.
 std::string RobotSignalName(int signal) {
-  return signal == SIGINT ? "Ctrl-C" : "Ctrl-Break, or the console closed";
+  switch (InterlockedCompareExchange(&g_stopEvent, 0, 0)) {
+    case CTRL_C_EVENT:
+      return "Ctrl-C (CTRL_C_EVENT)";
+    case CTRL_BREAK_EVENT:
+      return "Ctrl-Break (CTRL_BREAK_EVENT)";
+    case CTRL_CLOSE_EVENT:
+      return "the console's closing (CTRL_CLOSE_EVENT)";
+    case CTRL_LOGOFF_EVENT:
+      return "the user's logoff (CTRL_LOGOFF_EVENT)";
+    case CTRL_SHUTDOWN_EVENT:
+      return "the system's shutdown (CTRL_SHUTDOWN_EVENT)";
+    default:
+      return signal == SIGINT ? "Ctrl-C (CTRL_C_EVENT)" : "Ctrl-Break (CTRL_BREAK_EVENT)";
+  }
 }
 
 LocalTime RobotNow() {
@@ -571,6 +614,15 @@ std::string RobotErrorText(int error) {
       return "a link, not a file";
     case ENOSYS:
       return "not supported by this file system";
+    case kSharingViolation:
+      return "a sharing violation: another program holds it open without sharing";
+    case kLockStillHeld:
+      return "another process has held its lock for " + std::to_string(kLockWaitSeconds) +
+             " seconds; the next run tries again";
+    case kLockWaitStopped:
+      return "the wait for another process's lock was stopped";
+    case kNoAnswerFolder:
+      return g_noAnswerFolder;
     default:
       return strerror(error);
   }

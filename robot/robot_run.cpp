@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "companion/child_run.h"
+#include "companion/full_path.h"
 #include "companion/log_line.h"
 #include "robot/busy_leftovers.h"
 #include "robot/command_line.h"
@@ -67,7 +68,7 @@ RobotRun::RobotRun(const RobotSettings& settings, const std::string& quorin, uns
     : settings_(settings),
       quorin_(quorin),
       folder_(settings.mailPath.empty() || !RobotEndsFolder(settings.mailPath.back())
-                  ? settings.mailPath + "/"
+                  ? settings.mailPath + kFolderEnd
                   : settings.mailPath),
       control_(control),
       writer_(folder_, settings.tosserLock, replyMode, lock_, note_),
@@ -86,8 +87,14 @@ void RobotRun::Note(const std::string& line) { writer_.Note(line); }
 bool RobotRun::Open() {
   std::string lockFile = folder_ + kLockName;
   if (int error = RobotTakeLock(lockFile, &lock_); error != 0) {
-    Log("cannot lock the netmail folder " + folder_ + " by its lock file " + lockFile + ": " +
-        RobotErrorText(error));
+    // The wait has told how it ended; a stop ends the run with its summary.
+    if (error == EINTR) stoppedWaiting_ = true;
+    std::string why = error == ETIMEDOUT ? "another process held it too long"
+                      : error == EINTR   ? "the run was stopped while it waited"
+                      : error == EPERM   ? "it belongs to another user; remove it (the next run "
+                                           "makes a new one, readable by its owner only)"
+                                         : RobotErrorText(error);
+    Log("cannot lock the netmail folder " + folder_ + " by its lock file " + lockFile + ": " + why);
     failed_ = true;
     return false;
   }
@@ -280,7 +287,15 @@ bool RobotRun::RunQuorin(const RequestLine& request, size_t room, std::string* a
   control_.BeforeQuorin();
   ChildRun run = RunChild(quorin_, args, kQuorinSeconds);
   std::string unsure = control_.AfterQuorin();
-  std::string failure = QuorinFailure(quorin_, "quorin " + args[0], run);
+  std::string command = "quorin " + args[0];
+  std::string failure;
+  // A Ctrl-C reaches quorin too, which may end with 0 all the same (under Wine): what it wrote by
+  // then is no whole answer, whatever its exit code.
+  if (int stop = RobotStopAsked(); stop != 0 && RobotStopReachesQuorin(stop)) {
+    failure = "the run was stopped by " + RobotSignalName(stop) + " while " + command + " answered";
+  } else {
+    failure = QuorinFailure(quorin_, command, run);
+  }
   if (failure.empty() && !unsure.empty()) {
     controlUnsure_ = true;
     failure = unsure;
@@ -440,7 +455,9 @@ bool RobotRun::Decide(Message& m) {
   m.asked = EchoDigest(m.requests);
   if (IsLoop(m) || HeldBack(m)) return false;
   // A lost answer is sent again whatever this address got in this run: it was answered once.
-  if (answeredFrom_[m.origin] >= kMaxPerOrigin && lostReplies_.count(m.file.identity) == 0) {
+  auto from = answeredFrom_.find(m.origin);
+  if (from != answeredFrom_.end() && from->second >= kMaxPerOrigin &&
+      lostReplies_.count(m.file.identity) == 0) {
     Note(m.who + ": waits for the next run: " + std::to_string(kMaxPerOrigin) +
          " messages from this address were answered in this run");
     ++waiting_;
@@ -490,7 +507,8 @@ bool RobotRun::ComposeOrLeave(const Message& m, const std::string& prefix, std::
   controlUnsure_ = false;
   if (control_.changed()) why = control_.ChangedReason();
   if (why.empty() && !Compose(m, body, &why) && !controlUnsure_) {
-    failedNow_.emplace_back(m.file.identity, RequestDigest(why));
+    // A stop that cut quorin short is no failure of the request's own.
+    if (RobotStopAsked() == 0) failedNow_.emplace_back(m.file.identity, RequestDigest(why));
     Fail(m.who, prefix + "not answered, tried again next run: " + why);
     return false;
   }
@@ -541,8 +559,20 @@ void RobotRun::Answer(const Message& m) {
 void RobotRun::Handle(const MessageEntry& entry) {
   Message m;
   if (!Read(entry, m) || !Decide(m)) return;
+  if (writer_.GaveUpOnTheBusyFile()) {
+    ++waiting_;  // told once, at the end
+    ++waitingForTheTosser_;
+    return;
+  }
   Answer(m);
-  if (writer_.Due()) writer_.Close();
+  if (writer_.Due()) CloseGroup();
+}
+
+void RobotRun::CloseGroup() {
+  writer_.Close();
+  // The group's requests are marked now: a second name of one is passed over as answered, so
+  // the names need keeping only until the next group is written.
+  names_.clear();
 }
 
 void RobotRun::Stop(int signal) { stopSignal_ = signal; }
@@ -560,15 +590,20 @@ void RobotRun::Close() {
   if (opened_ && writer_.SaveNote() != 0) failed_ = true;
   const WriterCounts& c = writer_.counts();
   if (c.failures > 0) failed_ = true;
-  if (opened_) {
+  if (waitingForTheTosser_ > 0) {
+    Log(Plural(waitingForTheTosser_, "more request waits", "more requests wait") +
+        " for the next run: this run's wait for the tosser's busy file " + settings_.tosserLock +
+        " ran out");
+  }
+  if (opened_ || stoppedWaiting_) {
     Log(folder_ + ": " + Plural(scanned_, "message", "messages") + " scanned, " +
         std::to_string(c.answered) + " answered with " + Plural(c.replies, "reply", "replies") +
         ", " + std::to_string(skipped_) + " skipped, " + std::to_string(waiting_) +
         " waiting, " + std::to_string(failures_ + c.failures) + " failed");
   }
   if (stopSignal_ != 0) {
-    Log("stopped by signal " + std::to_string(stopSignal_) + " (" + RobotSignalName(stopSignal_) +
-        ") before the scan was complete; the rest waits for the next run");
+    Log("stopped by " + RobotSignalName(stopSignal_) +
+        " before the scan was complete; the rest waits for the next run");
     failed_ = true;
   }
   if (!private_.empty()) RobotRemoveFolder(private_);

@@ -78,6 +78,8 @@ class RobotRun {
   bool Decide(Message& m);
   bool IsLoop(const Message& m);
   void Answer(const Message& m);
+  // Takes the group of replies to disk and forgets the names of its requests.
+  void CloseGroup();
   void RecheckWatchedReplies();
   // What became of the request of a reply written over: gone (nothing to answer again), its
   // mark taken back (answered again; watched until then), or the mark still on (tried again).
@@ -118,6 +120,7 @@ class RobotRun {
   RobotNote note_;
   ReplyWriter writer_;
   bool opened_ = false;
+  bool stoppedWaiting_ = false;  // a stop signal ended the wait for the lock
   bool failed_ = false;
   bool marked_ = false;  // a mark of a message not answered waits for the flush at the end
   bool firstPass_ = true;
@@ -134,10 +137,11 @@ class RobotRun {
   // Requests whose reply another program wrote over, answered again: what their log line says.
   std::map<FileIdentity, std::string> lostReplies_;
   std::set<FileIdentity> heldBack_;  // such requests whose taken-back mark is not on disk
-  std::map<FileIdentity, std::string> names_;  // each file's first name in this run
+  std::map<FileIdentity, std::string> names_;  // each file's first name in this group
   std::set<std::string> skippedNames_;
   // Why a file the folder pass found wrong is skipped; logged when its turn comes.
   std::map<std::string, std::string> flawOf_;
   std::map<std::string, int> flawError_;
   long scanned_ = 0, skipped_ = 0, waiting_ = 0, failures_ = 0;
+  long waitingForTheTosser_ = 0;  // not answered once the busy file's wait ran out
 };

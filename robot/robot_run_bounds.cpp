@@ -18,7 +18,9 @@ bool RobotRun::HeldBack(const Message& m) {
   const FileIdentity& id = m.file.identity;
   bool lost = IsLostAnswer(m);
   if (bounds_.RunRoom() == 0) {
-    // Left as it is: a later run answers it.
+    // Left as it is: a later run answers it. The last group goes to disk first, so that the
+    // lines of the messages that wait are logged as they come, not kept behind it.
+    CloseGroup();
     Note(m.who + ": waits for the next run: this run wrote " + Replies(settings_.runLimit) +
          ", the most RUNLIMIT lets one run write");
     ++waiting_;

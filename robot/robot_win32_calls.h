@@ -35,9 +35,10 @@ inline BOOL RobotSysWriteFile(HANDLE handle, const void* buffer, DWORD size, DWO
 }
 inline BOOL RobotSysFlushFileBuffers(HANDLE handle) { return FlushFileBuffers(handle); }
 inline BOOL RobotSysSetEndOfFile(HANDLE handle) { return SetEndOfFile(handle); }
-// An exclusive lock of one byte at `where`, waiting for it.
+// An exclusive lock of one byte at `where`, failing at once (ERROR_LOCK_VIOLATION) while another
+// holds it.
 inline BOOL RobotSysLockFileEx(HANDLE handle, OVERLAPPED* where) {
-  return LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, where);
+  return LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, where);
 }
 inline BOOL RobotSysMoveFileEx(const char* from, const char* to, DWORD flags) {
   return MoveFileExA(from, to, flags);

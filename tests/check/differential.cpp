@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
@@ -269,6 +270,45 @@ DiffBench::DiffBench() {
   bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
   close(s);
   checker_ = PlaceChecker(box_);
+#if defined(QUORIN_ROBOT_BINARY)
+  robot_ = box_.Path("quorin-robot");
+  std::filesystem::copy_file(QUORIN_ROBOT_BINARY, robot_,
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::permissions(robot_, std::filesystem::perms::owner_all);
+  box_.MakeFolder("tmp");
+#endif
+}
+
+std::string DiffBench::RobotDisagreement() {
+  if (robot_.empty()) return "";
+  // A finding as "LINE: severity: text", without the file's name.
+  auto after = [](const std::string& line) {
+    size_t at = line.find("quorin.Ctl:");
+    return at == std::string::npos ? std::string() : line.substr(at + 11);
+  };
+  CheckRun check = RunProgram(checker_, {"--robot", "quorin.Ctl"}, box_.folder());
+  std::vector<std::string> expected;
+  for (const Found& x : Findings(check.output)) {
+    // A document's fault is quorin's answer to its topic alone, which stops no run.
+    bool document = x.text.rfind("document ", 0) == 0 || x.text.rfind("topic ", 0) == 0;
+    if (x.severity == "error" && !document) {
+      expected.push_back(std::to_string(x.line) + ": error: " + x.text);
+    }
+  }
+  CheckRun robot = RunProgramWith(robot_, {}, box_.folder(), {"TMPDIR=" + box_.Path("tmp")});
+  std::vector<std::string> logged;
+  bool refused = false;
+  for (const std::string& line : Lines(robot.errors)) {
+    refused = refused || line.find("not started: the control file has errors") != std::string::npos;
+    if (line.find(": error: ") != std::string::npos) logged.push_back(after(line));
+  }
+  if (logged != expected || refused != !expected.empty()) {
+    std::string why = "the robot's start and quorin-check --robot disagree; the robot logged:\n" +
+                      robot.errors + "the checker's errors outside the catalogue:";
+    for (const std::string& e : expected) why += "\n  " + e;
+    return why;
+  }
+  return "";
 }
 
 DiffBench::Answer DiffBench::Quorin(const std::string& control,
@@ -408,7 +448,7 @@ std::string DiffBench::Disagreement(const DiffFile& file) {
              "Space\": " + x.text;
     }
   }
-  return "";
+  return RobotDisagreement();
 }
 
 std::string DiffBench::Shrunk(DiffFile file) {

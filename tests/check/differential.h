@@ -47,6 +47,10 @@ class DiffBench {
     std::set<size_t> lists, topics, lost;
   };
   Answer Quorin(const std::string& control, const std::vector<std::string>& args);
+  // Where the robot's start and `quorin-check --robot` disagree on the file (written already):
+  // the robot must refuse exactly on the checker's errors outside the catalogue, each logged as
+  // the checker prints it. Empty when they agree, or when no robot is built beside the test.
+  std::string RobotDisagreement();
   // The fewest lines whose prefix makes quorin F's first line message (same) or not (!same).
   size_t FirstPrefix(const DiffFile& file, const std::string& message, bool same);
   // Every request the file allows: L for each heading, S for each topic after the settings.
@@ -54,6 +58,7 @@ class DiffBench {
 
   Sandbox box_;
   std::string checker_;
+  std::string robot_;  // empty when the build has none for the test
 };
 
 // Bytes as a C string literal, for a report a reader can paste.

@@ -134,7 +134,7 @@ TEST(FreqAnswers, AWrongSettingAnswersNothing) {
   }
 }
 
-TEST(FreqAnswers, ASettingAfterTheSettingsEndIsNamedAndNotRead) {
+TEST(FreqAnswers, ASettingAfterTheSettingsEndIsNotRead) {
   FreqBox box;
   box.WriteControl();
   box.Write("quorin.Ctl", box.Read("quorin.Ctl") + "FREQNAME INFO\r\n");
@@ -142,8 +142,9 @@ TEST(FreqAnswers, ASettingAfterTheSettingsEndIsNamedAndNotRead) {
   box.Request("FAQ\nINFO\n");
   FreqResult r = box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;
+  // To quorin the line is a topic; quorin-check points it out, the start does not read it.
   EXPECT_EQ(box.Listed().size(), 1u);
-  EXPECT_EQ(CountLines(r.log, "a quorin-freq setting after the settings end"), 1) << r.log;
+  EXPECT_EQ(CountLines(r.log, "FREQNAME"), 0) << r.log;
 }
 
 }  // namespace

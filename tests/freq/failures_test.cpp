@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -82,9 +83,9 @@ TEST(FreqFailures, ASetupThatCannotAnswerAnswersNothingAndSaysWhy) {
       {"a control file quorin stops on",
        [](const FreqBox& b) { b.Write("quorin.Ctl", "MAILPATH /tmp/mail/\r\n[a] A\r\n"); },
        "Missing parameters"},
-      // quorin-check's rule: a file with errors answers requests wrongly.
+      // quorin-check's rule for the settings: here every document would be lost.
       {"a control file with an error",
-       [](const FreqBox& b) { unlink(b.Path("docs/rules.txt").c_str()); },
+       [](const FreqBox& b) { rename(b.Path("docs").c_str(), b.Path("docs-moved").c_str()); },
        "not started: the control file has errors; quorin-check "},
   };
   for (const auto& c : cases) {

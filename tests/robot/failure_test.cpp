@@ -132,14 +132,16 @@ TEST(RobotFailure, WrongSettingsStopTheRunBeforeTheFolderIsTouched) {
 TEST(RobotFailure, AControlFileWithErrorsIsRefusedAndQuorinCheckNamed) {
   RobotBox box;
   box.WriteControl();
-  // A topic whose document is missing: quorin would answer "* Lost in Space".
-  box.WriteControlText(box.Read("quorin.Ctl") + "  gone gone.txt Not there\r\n");
+  // The document folder is not there: quorin would answer every topic "* Lost in Space".
+  std::filesystem::rename(box.Path("docs"), box.Path("docs-moved"));
   box.Message(2, Request());
   std::string before = box.Mail(2);
   RobotResult r = box.Run();
   EXPECT_EQ(r.exitCode, 1);
   // Named as `quorin-check --robot` prints it.
-  EXPECT_EQ(CountLines(r.log, box.Path("quorin.Ctl") + ":9: error: document \"gone.txt\""), 1)
+  EXPECT_EQ(CountLines(r.log, box.Path("quorin.Ctl") + ":3: error: the document folder \"" +
+                                  box.Path("docs") + "/\" does not exist"),
+            1)
       << r.log;
   EXPECT_EQ(CountLines(r.log, "not started: the control file has errors; quorin-check --robot " +
                                   box.Path("quorin.Ctl") + " says more"),
@@ -149,18 +151,24 @@ TEST(RobotFailure, AControlFileWithErrorsIsRefusedAndQuorinCheckNamed) {
   EXPECT_EQ(box.Mail(2), before);
 }
 
-TEST(RobotFailure, ARobotSettingInTheCatalogueIsReportedAndNotRead) {
+TEST(RobotFailure, TheCatalogueStopsNoRunAndIsNotReadAtTheStart) {
+  // A missing document is quorin's answer to its topic alone ("* Lost in Space"), which
+  // quorin-check reports; and a robot setting in the catalogue is a topic to quorin, not read.
   RobotBox box;
   box.WriteControl();
-  box.WriteControlText(box.Read("quorin.Ctl") + "ROBOTNAME Late Name\r\n");
-  // To quorin the line is the topic ROBOTNAME, whose document is there.
+  box.WriteControlText(box.Read("quorin.Ctl") + "  gone gone.txt Not there\r\n" +
+                       "ROBOTNAME Late Name\r\n");
   box.Write("docs/Late", "A late name\r\n");
-  box.Message(2, Request());
+  MsgFields lost;
+  lost.text = NetmailText("2:5020/1", "2:5020/2", {"S mail gone"});
+  box.Message(2, lost);
   RobotResult r = box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(CountLines(r.log, "a robot setting after the settings end is part of the catalogue"), 1)
-      << r.log;
-  EXPECT_EQ(ReadMsg(box.Mail(3)).from, "FAQ");
+  EXPECT_EQ(CountLines(r.log, "error"), 0) << r.log;
+  EXPECT_EQ(CountLines(r.log, "ROBOTNAME"), 0) << r.log;
+  Msg reply = ReadMsg(box.Mail(3));
+  EXPECT_EQ(reply.from, "FAQ");
+  EXPECT_NE(reply.text.find("* Lost in Space"), std::string::npos) << reply.text;
 }
 
 TEST(RobotFailure, MissingQuorinAndMissingControlFile) {

@@ -72,7 +72,10 @@ TEST(RobotFaults, AReplyThatCannotBeWrittenOrFlushedIsNeitherNamedNorMarked) {
       {"open:1:ENOSPC@mail/qr0", 1, (write + "No space left on device"), kNothingWritten, false},
       {"write:1:EIO@mail/qr0", 1, (write + "Input/output error"), kNothingWritten, false},
       {"fchmod:1:EPERM@mail/qr0", 1, (write + "Operation not permitted"), kNothingWritten, false},
-      {"close:1:EDQUOT@mail/qr0", 1, (write + "Disk quota exceeded"), kNothingWritten, false},
+      // Kept open until the flush before naming: a late error of the write comes there.
+      {"close:1:EDQUOT@mail/qr0", 1,
+       (notAnswered + "cannot flush the reply to disk: Disk quota exceeded"), kNothingWritten,
+       false},
       // The serial the reply carries must be on disk before the reply has a name.
       {"pwrite:1:EIO@quorin-robot.lock", 1,
        (notAnswered + "cannot save the MSGID serial in the lock file: Input/output error"),
@@ -81,8 +84,9 @@ TEST(RobotFaults, AReplyThatCannotBeWrittenOrFlushedIsNeitherNamedNorMarked) {
        (notAnswered + "cannot save the MSGID serial in the lock file: Input/output error"),
        kNothingWritten, false},
       // The flush before naming: a reply named before its bytes are on disk may be lost.
-      {"syncfs:1:EIO", 1, (notAnswered + "cannot flush the reply to disk: Input/output error"),
-       kNothingWritten, false},
+      {"fsync:1:EIO@mail/qr0", 1,
+       (notAnswered + "cannot flush the reply to disk: Input/output error"), kNothingWritten,
+       false},
       {"link:1:EIO", 1, (notAnswered + "cannot name the reply: Input/output error"),
        kNothingWritten, false},
   };
@@ -94,7 +98,8 @@ TEST(RobotFaults, AReplyNamedButNotMarkedIsLoggedAsWhatItIs) {
   const Outcome cases[] = {
       // The flush between naming and marking: a mark on disk before the reply's name would
       // lose the request in a crash.
-      {"syncfs:2:EIO", 1,
+      // The flushes in mail: the lock file's note (1), the reply (2), the folder's names (3).
+      {"fsync:3:EIO@mail", 1,
        (notMarked + "cannot flush the reply's name to disk: Input/output error (written: 3.msg)")
            ,
        kReplyWritten, false},
@@ -110,7 +115,7 @@ TEST(RobotFaults, AReplyNamedButNotMarkedIsLoggedAsWhatItIs) {
 }
 
 TEST(RobotFaults, AMarkThatCannotBeFlushedIsToldAsAPossibleDuplicate) {
-  Check({"syncfs:3:EIO", 1,
+  Check({"fdatasync:1:EIO@mail/2.msg", 1,
          Said("answered and marked, but the mark may be lost and the request answered again: "
               "cannot flush the mark to disk: Input/output error (written: 3.msg)")
              ,
@@ -128,7 +133,8 @@ TEST(RobotFaults, ARequestChangedSinceItWasReadIsNotMarked) {
   RobotResult r = box.Run();
   EXPECT_EQ(r.exitCode, 1) << r.log;
   EXPECT_EQ(CountLines(r.log, Said("answered but not marked, answered again next run: cannot be "
-                                   "marked Received: Stale file handle (written: 3.msg)")),
+                                   "marked Received: it was changed or replaced since it was "
+                                   "read (written: 3.msg)")),
             1)
       << r.log;
   EXPECT_EQ(box.Mail(2), std::string(size, 'X'));

@@ -98,8 +98,8 @@ TEST(RobotGaps, AMarkOfALoopMessageThatCannotBeFlushedFailsTheRunAndSaysWhy) {
   MsgFields loop = Asking("Re: Questions", {"S general hours"});
   loop.from = "FAQ";  // one of the robot's names: marked, never answered
   box.Message(2, loop);
-  // However the marks are flushed: the folder's file system, or the message itself.
-  box.SetEnv("QUORIN_COMPANION_FAULT", "syncfs:1:EIO,fsync:1:EIO@mail/2.msg");
+  // However the marks are flushed: the message itself, its data or all of it.
+  box.SetEnv("QUORIN_COMPANION_FAULT", "fdatasync:1:EIO@mail/2.msg,fsync:1:EIO@mail/2.msg");
   box.SetEnv("QUORIN_COMPANION_FAULT_LOG", box.Path("faults"));
   RobotResult r = box.Run();
   EXPECT_FALSE(box.Read("faults").empty()) << "the fault was never injected";

@@ -211,6 +211,13 @@ TEST(RobotNeighbours, RepliesCanBeMarkedByTheFoldersGroupWhateverTheUmask) {
     box.WriteControl();
     chmod(box.Path("mail").c_str(), c.folder);
     box.Message(2, Request());
+    if (geteuid() == 0) {
+      // Root works as root only in a folder no other user can write: the folder is nobody's.
+      OpenTheSandboxToOtherUsers(box);
+      ASSERT_EQ(chown(box.Path("mail").c_str(), 65534, 65534), 0);
+      ASSERT_EQ(chown(box.Path("mail/2.msg").c_str(), 65534, 65534), 0);
+      chmod(box.Path("mail").c_str(), c.folder);
+    }
     mode_t old = umask(077);
     RobotResult r = box.Run();
     umask(old);

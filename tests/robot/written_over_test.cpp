@@ -172,7 +172,7 @@ TEST(RobotWrittenOver, AMarkThatCannotBeTakenBackIsToldAndTriedAgain) {
 
 TEST(RobotWrittenOver, AFailedFlushOfTheMarksTakenBackKeepsTheRepliesWatched) {
   Answered a(QUORIN_ROBOT_FAULTY_BINARY);
-  RobotResult r = a.RunWrittenOver("syncfs:1:EIO");
+  RobotResult r = a.RunWrittenOver("fdatasync:1:EIO@mail/2.msg");
   EXPECT_EQ(r.exitCode, 1) << r.log;
   ExpectLogged(r, "cannot flush to disk the Received marks taken back");
   ExpectLogged(r, "2.msg: Ann User at 2:5020/1: waits for the next run: its reply "
@@ -199,7 +199,7 @@ TEST(RobotWrittenOver, ALostHelpTextIsSentAgain) {
     const char* firstSaid;
   } faults[] = {
       {"", false, "mail/4.msg", nullptr},
-      {"syncfs:1:EIO", true, "mail/4.msg", nullptr},
+      {"fdatasync:1:EIO@mail/2.msg", true, "mail/4.msg", nullptr},
       // Its answer written over each of three times it was named: the next run answers it.
       {"link:1:clobber,link:2:clobber,link:3:clobber", true, "mail/7.msg",
        "2.msg: Ann User at 2:5020/1: reply 3.msg was written over by another program; not "

@@ -91,7 +91,7 @@ const std::vector<Case>& Cases() {
        Consequence{"S dest.txt -S a -C a", "A: First\r\n--------------------\r\nAlpha\r\n"}},
       {"a relative BASEPATH",
        {kAddress, kMail, "BASEPATH DOCS\\", kList, "a a.txt First"},
-       {"QUORIN.Ctl:3: error: BASEPATH \"DOCS\\\" is relative: quorin looks for the documents "
+       {"QUORIN.CTL:3: error: BASEPATH \"DOCS\\\" is relative: quorin looks for the documents "
         "from the working folder of whoever runs it (the robot, a mailer), so a request run from "
         "another folder is answered with \"* Lost in Space\"; write an absolute path (the "
         "documents are checked from this folder)"},
@@ -100,47 +100,47 @@ const std::vector<Case>& Cases() {
       // "\DOCS\" is on whichever drive is the current one of the run.
       {"a BASEPATH without a drive",
        {kAddress, kMail, "BASEPATH \\DOCS\\", kList, "a a.txt First"},
-       {"QUORIN.Ctl:3: error: BASEPATH \"\\DOCS\\\" is relative: quorin looks for the "
+       {"QUORIN.CTL:3: error: BASEPATH \"\\DOCS\\\" is relative: quorin looks for the "
         "documents from the working folder of whoever runs it (the robot, a mailer), so a "
         "request run from another folder is answered with \"* Lost in Space\"; write an "
         "absolute path (the documents are checked from this folder)",
-        "QUORIN.Ctl:5: error: document \"a.txt\" of topic \"A\": \"\\DOCS\\a.txt\" does not "
+        "QUORIN.CTL:5: error: document \"a.txt\" of topic \"A\": \"\\DOCS\\a.txt\" does not "
         "open ({E:3}): quorin answers \"* Lost in Space\""},
        1,
        std::nullopt},
       {"a BASEPATH without its closing \"\\\"",
        {kAddress, kMail, "BASEPATH {D}DOCS", kList, "a a.txt First"},
-       {"QUORIN.Ctl:5: warning: BASEPATH \"{D}DOCS\" of line 3 does not end with \"\\\": a "
+       {"QUORIN.CTL:5: warning: BASEPATH \"{D}DOCS\" of line 3 does not end with \"\\\": a "
         "document's name is joined to it directly, so \"a.txt\" is read as \"{D}DOCSa.txt\"",
-        "QUORIN.Ctl:5: error: document \"a.txt\" of topic \"A\": \"{D}DOCSa.txt\" does not open "
+        "QUORIN.CTL:5: error: document \"a.txt\" of topic \"A\": \"{D}DOCSa.txt\" does not open "
         "({E:2}): quorin answers \"* Lost in Space\""},
        1,
        Consequence{"S dest.txt -S a -C a", kLost}},
       {"a mail folder that is not there",
        {kAddress, "MAILPATH {D}NETMAIL\\", kBase, kList, "a a.txt First"},
-       {"QUORIN.Ctl:2: note: the mail folder \"{D}NETMAIL\\\" does not exist: quorin never reads "
+       {"QUORIN.CTL:2: note: the mail folder \"{D}NETMAIL\\\" does not exist: quorin never reads "
         "it, but quorin-robot cannot answer its netmail"},
        0,
        std::nullopt},
       {"a document named like a device",
        {kAddress, kMail, kBase, kList, "a COM1.TXT First"},
-       {"QUORIN.Ctl:5: warning: document \"COM1.TXT\" of topic \"A\": \"COM1.TXT\" names a "
+       {"QUORIN.CTL:5: warning: document \"COM1.TXT\" of topic \"A\": \"COM1.TXT\" names a "
         "device on Windows, whatever its extension, so the same catalogue there answers \"* Lost "
         "in Space\"; rename the document",
-        "QUORIN.Ctl:5: error: document \"COM1.TXT\" of topic \"A\": \"{D}DOCS\\COM1.TXT\" does "
+        "QUORIN.CTL:5: error: document \"COM1.TXT\" of topic \"A\": \"{D}DOCS\\COM1.TXT\" does "
         "not open (a device, not a file): quorin answers \"* Lost in Space\""},
        1,
        Consequence{"S dest.txt -S a -C a", kLost}},
       {"a document that is a folder",
        {kAddress, kMail, kBase, kList, "a sub First"},
-       {"QUORIN.Ctl:5: error: document \"sub\" of topic \"A\": \"{D}DOCS\\sub\" does not open (a "
+       {"QUORIN.CTL:5: error: document \"sub\" of topic \"A\": \"{D}DOCS\\sub\" does not open (a "
         "folder): quorin answers \"* Lost in Space\""},
        1,
        Consequence{"S dest.txt -S a -C a", kLost},
        [](const WinSandbox& box) { box.MakeFolder("DOCS\\sub"); }},
       {"a document that is not there",
        {kAddress, kMail, kBase, kList, "a gone.txt First"},
-       {"QUORIN.Ctl:5: error: document \"gone.txt\" of topic \"A\": \"{D}DOCS\\gone.txt\" does "
+       {"QUORIN.CTL:5: error: document \"gone.txt\" of topic \"A\": \"{D}DOCS\\gone.txt\" does "
         "not open ({E:2}): quorin answers \"* Lost in Space\""},
        1,
        Consequence{"S dest.txt -S a -C a", kLost}},
@@ -175,7 +175,7 @@ TEST(WindowsCheck, EachWindowsMistakeItsFindingAndWhatQuorinDoes) {
     WinRun run = checkBox.Check("QUORIN.Ctl");
     std::vector<std::string> lines = Lines(run.output);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back().rfind("QUORIN.Ctl: ", 0), 0u) << "the summary comes last";
+    EXPECT_EQ(lines.back().rfind("QUORIN.CTL: ", 0), 0u) << "the summary comes last";
     lines.pop_back();
     std::vector<std::string> expected;
     for (const std::string& f : c.findings) expected.push_back(Expand(f, box.folder()));
@@ -206,7 +206,7 @@ TEST(WindowsCheck, ADocumentHeldOpenByAnotherProgramIsAFailedRead) {
   CloseHandle(held);
   std::vector<std::string> lines = Lines(run.output);
   ASSERT_EQ(lines.size(), 2u) << run.output;
-  EXPECT_EQ(lines[0], "QUORIN.Ctl:5: error: document \"a.txt\" of topic \"A\": \"" + box.folder() +
+  EXPECT_EQ(lines[0], "QUORIN.CTL:5: error: document \"a.txt\" of topic \"A\": \"" + box.folder() +
                           "DOCS\\a.txt\" does not open (" + SystemWords(ERROR_SHARING_VIOLATION) +
                           "): quorin ends such a run with \"I/O error\"");
   EXPECT_EQ(run.exitCode, 1);
@@ -223,12 +223,12 @@ TEST(WindowsCheck, WithoutAFileItChecksTheControlFileOfTheQuorinBesideIt) {
                                Expand(kBase, box.folder()), kList, "a gone.txt First"}));
   WinRun run = checkBox.Check("");
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.output.find(box.folder() + "quorin.Ctl:5: error: document \"gone.txt\""),
+  EXPECT_NE(run.output.find(box.folder() + "quorin.ctl:5: error: document \"gone.txt\""),
             std::string::npos)
       << run.output;
   WinRun help = checkBox.Check("--help");
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_NE(help.output.find("Without CONTROLFILE it checks " + box.folder() + "quorin.Ctl\r\n"),
+  EXPECT_NE(help.output.find("Without CONTROLFILE it checks " + box.folder() + "quorin.ctl\r\n"),
             std::string::npos)
       << help.output;
   EXPECT_NE(help.output.find("See QUORIN-CHECK.TXT beside the program.\r\n"), std::string::npos)

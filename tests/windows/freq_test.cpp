@@ -68,8 +68,8 @@ TEST(FreqOnWindows, NoNameOfOursLeavesTheResponseListAndTempAlone) {
 }
 
 // A %TEMP% whose path binkd would cut at a blank, or which makes the answer's path longer than
-// quorin opens, gives way to a folder beside the program.
-TEST(FreqOnWindows, ATempThatCannotBeListedGivesWayToTheProgramsFolder) {
+// quorin opens, is given by its short name, which has neither fault.
+TEST(FreqOnWindows, ATempThatCannotBeListedIsGivenByItsShortName) {
   FreqWinBox box;
   box.WriteControl();
   box.Request("FAQ\r\n");
@@ -78,6 +78,9 @@ TEST(FreqOnWindows, ATempThatCannotBeListedGivesWayToTheProgramsFolder) {
   ASSERT_TRUE(CreateDirectoryA(deep.c_str(), nullptr));
   for (std::string temp : {box.Path("my temp"), deep}) {
     SCOPED_TRACE(temp);
+    char shortName[MAX_PATH];
+    DWORD length = GetShortPathNameA(temp.c_str(), shortName, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) GTEST_SKIP() << "no short name for " << temp;
     box.Write("outb\\139c0001.rsp", "");
     FreqWinOptions options;
     options.temporaryFolder = temp;
@@ -85,7 +88,9 @@ TEST(FreqOnWindows, ATempThatCannotBeListedGivesWayToTheProgramsFolder) {
     EXPECT_EQ(r.exitCode, 0) << r.log;
     Strings lines = box.ListLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind("-" + box.folder() + "quorin-freq.", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0].rfind("-" + std::string(shortName, length) + "\\quorin-freq.", 0), 0u)
+        << lines[0];
+    EXPECT_EQ(lines[0].find(' '), std::string::npos) << lines[0];
     EXPECT_EQ(BaseName(lines[0]), "FAQ.TXT");
   }
 }
@@ -129,21 +134,22 @@ TEST(FreqOnWindows, OldFoldersOfItsOwnAreRemovedAtStartAndNothingElse) {
 TEST(FreqOnWindows, AWrongSettingOrAControlFileWithAnErrorAnswersNothing) {
   const struct {
     std::vector<std::string> settings;
-    bool removeDocument;
+    bool moveDocuments;
     const char* logged;
   } cases[] = {
       {{"FREQLIMIT 0"}, false, "control file line 1: FREQLIMIT"},
       {{"FREQLIMIT ten"}, false, "control file line 1: FREQLIMIT"},
       {{"FREQNAME FAQ.X"}, false, "control file line 1: FREQNAME"},
       {{"FREQNAME a b"}, false, "control file line 1: FREQNAME"},
-      // quorin-check's rule: a document that is not there answers requests wrongly.
+      // quorin-check's rule for the settings: a document folder that is not there loses every
+      // document (a single document's fault stops no run: the catalogue is not read at start).
       {{}, true, "not started: the control file has errors; quorin-check "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.logged);
     FreqWinBox box;
     box.WriteControl(c.settings);
-    if (c.removeDocument) DeleteFileA(box.Path("docs\\rules.txt").c_str());
+    if (c.moveDocuments) MoveFileA(box.Path("docs").c_str(), box.Path("docs-moved").c_str());
     box.Request("FAQ\r\n");
     FreqWinResult r = box.Run();
     EXPECT_EQ(r.exitCode, 1) << r.log;
@@ -187,9 +193,13 @@ TEST(FreqOnWindows, HelpNamesTheTextManualAndTheExecLineOfWindows) {
   FreqWinResult help = box.Run({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.output.rfind("Usage: quorin-freq SRIFFILE [--quorin PATH]", 0), 0u);
-  // binkd reads "\\" in its configuration as one "\".
-  EXPECT_NE(help.output.find("exec \"C:\\\\BBS\\\\quorin-freq.exe *S\" *.req"),
-            std::string::npos);
+  // Its own path, as binkd reads it: "\\" in its configuration is one "\".
+  std::string doubled;
+  for (char c : box.Path("quorin-freq.exe")) {
+    doubled += c == '\\' ? std::string(2, c) : std::string(1, c);
+  }
+  EXPECT_NE(help.output.find("exec \"" + doubled + " *S\" *.req"), std::string::npos)
+      << help.output;
   EXPECT_NE(help.output.find("See QUORIN-FREQ.TXT beside the program."), std::string::npos);
   EXPECT_EQ(help.output.find("man "), std::string::npos);
   EXPECT_EQ(help.output.find("/usr/"), std::string::npos);

@@ -524,7 +524,7 @@ TEST(RobotWindowsFaults, AFailedCallIsToldAsWhatWasReallyDone) {
       {"flush:4:ERROR_IO_DEVICE", kAnn + "answered and marked, but the mark may be lost and the "
                                          "request answered again: cannot flush the mark to disk",
        {"5.msg", "6.msg"}, true},
-      {"lock:1:ERROR_LOCK_VIOLATION", "cannot lock the netmail folder", {}, false},
+      {"lock:1:ERROR_IO_DEVICE", "cannot lock the netmail folder", {}, false},
       {"mkdir:1:ERROR_ACCESS_DENIED", "cannot make a temporary folder: Permission denied", {},
        false},
       // The third listing is the scan's (after the leftovers' and the stale folders').

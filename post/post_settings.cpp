@@ -93,9 +93,15 @@ std::string OriginText(std::string text) {
 }  // namespace
 
 std::string AddressText(const PacketAddress& a) {
-  std::string text = std::to_string(a.zone) + ":" + std::to_string(a.net) + "/" +
-                     std::to_string(a.node);
-  if (a.point != 0) text += "." + std::to_string(a.point);
+  std::string text = std::to_string(a.zone);
+  text += ':';
+  text += std::to_string(a.net);
+  text += '/';
+  text += std::to_string(a.node);
+  if (a.point != 0) {
+    text += '.';
+    text += std::to_string(a.point);
+  }
   return text;
 }
 

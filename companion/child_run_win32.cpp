@@ -22,6 +22,9 @@ constexpr DWORD kTerminateWaitMs = 5000;
 constexpr UINT kTerminatedCode = 0xC000013Au;  // STATUS_CONTROL_C_EXIT, what Ctrl-C gives
 // Exit codes from here up are the system's status codes of a crash (0xC0000005 and such).
 constexpr DWORD kFirstCrashCode = 0xC0000000u;
+// Starts of a child that the system lost while making it, and the pause between them.
+constexpr int kStartAttempts = 3;
+constexpr DWORD kStartRetryMs = 100;
 
 // The handles the child gets, each inheritable, closed at the end of the run.
 struct ChildHandles {
@@ -86,8 +89,18 @@ int Start(const std::string& program, const std::vector<std::string>& args, HAND
     startup.StartupInfo.hStdOutput = handles.output;
     startup.StartupInfo.hStdError = handles.error;
     startup.lpAttributeList = attributeList;
-    std::string line = WindowsCommandLine(program, args);
-    if (!winseam::StartProcess(line.data(), &startup, process)) error = LastWindowsError();
+    // ERROR_INTERNAL_ERROR: the system lost the new process while making it, before any of
+    // the program ran (Wine does so on a busy machine); no process exists, so it is made again,
+    // a few times at most, a moment apart.
+    for (int attempt = 1;; ++attempt) {
+      std::string line = WindowsCommandLine(program, args);  // CreateProcess may write into it
+      if (winseam::StartProcess(line.data(), &startup, process)) break;
+      bool lost = GetLastError() == ERROR_INTERNAL_ERROR;
+      error = LastWindowsError();
+      if (!lost || attempt == kStartAttempts) break;
+      error = 0;
+      Sleep(kStartRetryMs);
+    }
   }
   DeleteProcThreadAttributeList(attributeList);
   return error;

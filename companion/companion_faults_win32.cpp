@@ -50,6 +50,7 @@ const ErrorName kErrors[] = {
     {"ERROR_BAD_EXE_FORMAT", ERROR_BAD_EXE_FORMAT},
     {"ERROR_INVALID_HANDLE", ERROR_INVALID_HANDLE},
     {"ERROR_NETNAME_DELETED", ERROR_NETNAME_DELETED},
+    {"ERROR_INTERNAL_ERROR", ERROR_INTERNAL_ERROR},
 };
 
 // An access violation's status code, as a crashed child leaves it.

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "companion/companion_calls.h"
+#include "companion/descriptor_io_posix.h"
 
 namespace {
 
@@ -15,35 +16,6 @@ constexpr const char* kFolderPrefix = "quorin-freq.";
 constexpr mode_t kAnswerMode = 0644;
 // A longer base folder would make the answers' paths long words in binkd's log.
 constexpr size_t kMaxBaseLength = 160;
-
-int WriteFully(int handle, const char* data, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    ssize_t n = seam::Write(handle, data + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    done += static_cast<size_t>(n);
-  }
-  return 0;
-}
-
-int CloseKeepingError(int handle, int error) {
-  if (seam::Close(handle) != 0 && error == 0) error = errno;
-  return error;
-}
-
-// Reads until the buffer is full or the file ends; the bytes read, or -1.
-ssize_t ReadUpTo(int handle, char* buffer, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    ssize_t n = seam::Read(handle, buffer + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
-  return static_cast<ssize_t>(done);
-}
 
 // Reads up to one byte more than the limit, which tells a file of exactly the limit from a longer
 // one. The room starts at the size the file had (a request list is a few lines, the limit a

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "companion/companion_calls.h"
+#include "companion/descriptor_io_posix.h"
 
 namespace {
 
@@ -15,34 +16,6 @@ constexpr mode_t kLockMode = 0600;
 constexpr int kLockPollMs = 100;
 constexpr size_t kMaxBaseLength = 160;
 constexpr const char* kFolderPrefix = "quorin-post.";
-
-int WriteFully(int handle, const char* data, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    ssize_t n = seam::Write(handle, data + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    done += static_cast<size_t>(n);
-  }
-  return 0;
-}
-
-int CloseKeepingError(int handle, int error) {
-  if (seam::Close(handle) != 0 && error == 0) error = errno;
-  return error;
-}
-
-ssize_t ReadUpTo(int handle, char* buffer, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    ssize_t n = seam::Read(handle, buffer + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
-  return static_cast<ssize_t>(done);
-}
 
 // A regular file of this user, opened without following a link.
 int CheckOwnFile(int handle) {

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "companion/companion_calls.h"
+#include "companion/descriptor_io_posix.h"
 #include "companion/log_line.h"
 #include "robot/lock_wait.h"
 #include "robot/mail_path_posix.h"
@@ -84,8 +85,6 @@ int OpenForListing(const std::string& folder) {
   return seam::Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
-int CloseKeepingError(int handle, int error);
-
 void FlushFiles() {
   for (const Unflushed& file : g_unflushed) seam::StartWriteback(file.handle);
   for (const Unflushed& file : g_unflushed) {
@@ -102,53 +101,11 @@ void FlushLater(int handle, bool dataOnly) {
   g_unflushed.push_back({handle, dataOnly});
 }
 
-ssize_t ReadFully(int handle, char* buffer, size_t size, off_t offset) {
-  size_t done = 0;
-  while (done < size) {
-    ssize_t n = seam::Pread(handle, buffer + done, size - done, offset + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
-  return static_cast<ssize_t>(done);
-}
-
-int WriteFully(int handle, const char* data, size_t size, off_t offset) {
-  size_t done = 0;
-  while (done < size) {
-    ssize_t n = seam::Pwrite(handle, data + done, size - done, offset + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return EIO;
-    done += static_cast<size_t>(n);
-  }
-  return 0;
-}
-
-int AppendFully(int handle, const char* data, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    ssize_t n = seam::Write(handle, data + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return EIO;
-    done += static_cast<size_t>(n);
-  }
-  return 0;
-}
-
-int CloseKeepingError(int handle, int error) {
-  if (seam::Close(handle) != 0 && error == 0) error = errno;
-  return error;
-}
-
 FileIdentity IdentityOf(const struct stat& info) {
   return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
 }
 
 void OnStopSignal(int signal) { g_stopSignal = signal; }
-
 
 // Opens a stored message for reading without following a link or waiting on a FIFO; a link
 // is no file of the folder's.
@@ -240,14 +197,14 @@ std::string RobotReadLockNote(const RobotLock& lock) {
   struct stat info;
   if (seam::Fstat(lock.handle, &info) != 0 || info.st_size <= 0) return std::string();
   std::string note(std::min(kMaxNote, static_cast<size_t>(info.st_size)), '\0');
-  ssize_t n = ReadFully(lock.handle, note.data(), note.size(), 0);
+  ssize_t n = ReadUpToAt(lock.handle, note.data(), note.size(), 0);
   note.resize(n > 0 ? static_cast<size_t>(n) : 0);
   return note;
 }
 
 int RobotWriteLockNote(const RobotLock& lock, const std::string& note) {
   // Never cut first: the serial at its start is always there, old or new.
-  if (int error = WriteFully(lock.handle, note.data(), note.size(), 0); error != 0) return error;
+  if (int error = WriteFullyAt(lock.handle, note.data(), note.size(), 0); error != 0) return error;
   // Cut only what is longer: some file systems (FAT through FUSE) cannot cut a file at all.
   struct stat info;
   if (seam::Fstat(lock.handle, &info) != 0) return errno;
@@ -262,7 +219,7 @@ int RobotAppendLockNote(const RobotLock& lock, const std::string& lines) {
   struct stat info;
   if (seam::Fstat(lock.handle, &info) != 0) return errno;
   g_unflushedNote = lock.handle;
-  return WriteFully(lock.handle, lines.data(), lines.size(), info.st_size);
+  return WriteFullyAt(lock.handle, lines.data(), lines.size(), info.st_size);
 }
 
 void RobotReleaseLock(RobotLock& lock) {
@@ -291,7 +248,7 @@ int LinkBusyFile(const std::string& path) {
   int handle = OpenIn(temp, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0664);
   if (handle < 0) return ENOTSUP;
   std::string note = BusyNote();
-  int error = CloseKeepingError(handle, AppendFully(handle, note.data(), note.size()));
+  int error = CloseKeepingError(handle, WriteFully(handle, note.data(), note.size()));
   Place from = PlaceOf(temp), to = PlaceOf(path);
   if (error == 0 && from.folder == to.folder &&
       seam::LinkAt(from.folder, from.name.c_str(), to.name.c_str()) != 0) {
@@ -311,7 +268,7 @@ int RobotCreateBusyFile(const std::string& path, int* holder) {
     int handle = OpenIn(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0664);
     if (handle >= 0) {
       std::string note = BusyNote();
-      error = CloseKeepingError(handle, AppendFully(handle, note.data(), note.size()));
+      error = CloseKeepingError(handle, WriteFully(handle, note.data(), note.size()));
       if (error != 0) UnlinkIn(path);
       return error;
     }
@@ -340,7 +297,7 @@ FileRead RobotReadFile(const std::string& path, size_t limit) {
     result.identity = IdentityOf(info);
     size_t want = std::min(limit, static_cast<size_t>(std::max<off_t>(info.st_size, 0)));
     result.bytes.resize(want);
-    ssize_t n = ReadFully(handle, result.bytes.data(), want, 0);
+    ssize_t n = ReadUpToAt(handle, result.bytes.data(), want, 0);
     if (n < 0) {
       result.error = errno;
       result.bytes.clear();
@@ -386,7 +343,7 @@ int RobotWriteNewFile(const std::string& folder, const std::string& tempName,
   std::string temp = folder + tempName;
   int handle = OpenIn(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateMode);
   if (handle < 0) return errno;
-  int error = AppendFully(handle, bytes.data(), bytes.size());
+  int error = WriteFully(handle, bytes.data(), bytes.size());
   struct stat info;
   // The mode is set, not asked of the umask: a tosser of the folder's group must mark it Sent.
   if (error == 0 && seam::Fchmod(handle, static_cast<mode_t>(mode)) != 0) error = errno;
@@ -470,14 +427,14 @@ int RobotMarkMessage(const std::string& path, const FileIdentity& identity, size
     error = errno;
   } else if (!(IdentityOf(info) == identity)) {
     error = ESTALE;  // replaced since it was read
-  } else if (errno = 0, ReadFully(handle, reinterpret_cast<char*>(word), 2, at) != 2) {
+  } else if (errno = 0, ReadUpToAt(handle, reinterpret_cast<char*>(word), 2, at) != 2) {
     error = errno != 0 ? errno : EIO;
   } else if ((word[0] | (word[1] << 8)) != expected) {
     error = ESTALE;  // changed since it was read
   } else {
     word[0] = static_cast<unsigned char>(attribute & 0xFF);
     word[1] = static_cast<unsigned char>(attribute >> 8);
-    error = WriteFully(handle, reinterpret_cast<char*>(word), 2, at);
+    error = WriteFullyAt(handle, reinterpret_cast<char*>(word), 2, at);
   }
   if (error != 0) return CloseKeepingError(handle, error);
   FlushLater(handle, true);

@@ -83,6 +83,35 @@ TEST(FreqFaultsOnWindows, EachFailureCostsTheNamesItTouchesAndIsLogged) {
   }
 }
 
+// A start the system lost while making the process (ERROR_INTERNAL_ERROR, no process made) is
+// made again, twice at most: a name is lost only when all three starts are.
+TEST(FreqFaultsOnWindows, AStartTheSystemLostIsMadeAgainTwiceAtMost) {
+  const struct {
+    const char* fault;
+    Strings sent;
+    int exitCode;
+  } cases[] = {
+      {"startprocess:1:ERROR_INTERNAL_ERROR", {"FAQ.TXT", "GENERAL.LST", "HOURS.TXT"}, 0},
+      {"startprocess:1:ERROR_INTERNAL_ERROR,startprocess:2:ERROR_INTERNAL_ERROR",
+       {"FAQ.TXT", "GENERAL.LST", "HOURS.TXT"}, 0},
+      {"startprocess:1:ERROR_INTERNAL_ERROR,startprocess:2:ERROR_INTERNAL_ERROR,"
+       "startprocess:3:ERROR_INTERNAL_ERROR",
+       {"GENERAL.LST", "HOURS.TXT"}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    FreqWinBox box(QUORIN_FREQ_FAULTY_BINARY);
+    box.WriteControl();
+    box.Request("FAQ\r\nFAQ.general\r\nFAQ.general.hours\r\n");
+    std::string faultLog;
+    FreqWinResult r = RunWith(box, c.fault, &faultLog);
+    EXPECT_NE(faultLog, "") << "the fault was not injected";
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.log;
+    EXPECT_EQ(box.SentNames(), c.sent) << r.log;
+    EXPECT_EQ(UnlistedAnswers(box), Strings{});
+  }
+}
+
 TEST(FreqFaultsOnWindows, AResponseListNotAppendedToWholeIsCutBackToWhatItHeld) {
   for (const char* fault : {"write:1:ERROR_DISK_FULL", "write:1:short", "flush:4:ERROR_DISK_FULL",
                             "sizeof:4:ERROR_GEN_FAILURE", "create:9:ERROR_SHARING_VIOLATION"}) {

@@ -1,0 +1,62 @@
+// Whole reads and writes on an open descriptor, through the companions' seam.
+#include "companion/descriptor_io_posix.h"
+
+#include <cerrno>
+
+#include "companion/companion_calls.h"
+
+namespace {
+
+// Moves size bytes by step(done), which transfers from offset done on.
+template <typename Step>
+int WholeWrite(size_t size, Step step) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = step(done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+template <typename Step>
+ssize_t WholeRead(size_t size, Step step) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = step(done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+}  // namespace
+
+int WriteFully(int handle, const char* data, size_t size) {
+  return WholeWrite(size, [&](size_t done) { return seam::Write(handle, data + done, size - done); });
+}
+
+int WriteFullyAt(int handle, const char* data, size_t size, off_t offset) {
+  return WholeWrite(size, [&](size_t done) {
+    return seam::Pwrite(handle, data + done, size - done, offset + static_cast<off_t>(done));
+  });
+}
+
+ssize_t ReadUpTo(int handle, char* buffer, size_t size) {
+  return WholeRead(size, [&](size_t done) { return seam::Read(handle, buffer + done, size - done); });
+}
+
+ssize_t ReadUpToAt(int handle, char* buffer, size_t size, off_t offset) {
+  return WholeRead(size, [&](size_t done) {
+    return seam::Pread(handle, buffer + done, size - done, offset + static_cast<off_t>(done));
+  });
+}
+
+int CloseKeepingError(int handle, int error) {
+  if (seam::Close(handle) != 0 && error == 0) error = errno;
+  return error;
+}

@@ -414,8 +414,9 @@ bool RobotRun::Read(const MessageEntry& entry, Message& m) {
     return false;
   }
   m.origin = OriginOf(m.header, m.kludges, settings_.address.zone);
-  m.who = m.label + ": " + CleanField(m.header.fromUserName, kNameField) + " at " +
-          FormatFtnAddress(m.origin);
+  // A sender's name in the log is shown in printable ASCII, whatever character set it came in.
+  m.who = m.label + ": " + Printable(CleanField(m.header.fromUserName, kNameField), kNameField) +
+          " at " + FormatFtnAddress(m.origin);
   m.robotName = MatchingRobotName(settings_, m.header.toUserName);
   CompareIntl(m);
   return true;

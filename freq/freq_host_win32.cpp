@@ -7,6 +7,7 @@
 
 #include "companion/answer_folder.h"
 #include "companion/companion_calls_win32.h"
+#include "companion/private_folder_win32.h"
 #include "core/host.h"
 #include "core/profile.h"
 #include "freq/response_list.h"
@@ -55,36 +56,6 @@ bool ReadUpTo(HANDLE handle, std::string& buffer, size_t* got) {
 
 uint64_t Ticks(const FILETIME& time) {
   return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-}
-
-// The files of a folder of its own go; a folder or link in it is left (DeleteFile takes no
-// folder, and a link's target is never followed).
-void EmptyFolder(const std::string& folder) {
-  WIN32_FIND_DATAA found;
-  HANDLE search = winseam::FindFirst((folder + kSeparator + "*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
-    winseam::Delete((folder + kSeparator + found.cFileName).c_str());
-  } while (winseam::FindNext(search, &found));
-  winseam::FindEnd(search);
-}
-
-// Six letters and digits that differ from run to run and attempt to attempt.
-std::string FolderSuffix(int attempt) {
-  static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  LARGE_INTEGER counter;
-  QueryPerformanceCounter(&counter);
-  uint64_t mix = static_cast<uint64_t>(counter.QuadPart) * 6364136223846793005u +
-                 (static_cast<uint64_t>(GetCurrentProcessId()) << 20) +
-                 static_cast<uint64_t>(attempt) * 1442695040888963407u;
-  std::string suffix;
-  for (int i = 0; i < 6; ++i) {
-    mix ^= mix >> 29;
-    mix *= 0xBF58476D1CE4E5B9u;
-    suffix += kDigits[mix % (sizeof kDigits - 1)];
-  }
-  return suffix;
 }
 
 // One write of text at the end of the file, then the flush.
@@ -152,7 +123,7 @@ std::string FreqTemporaryBase(std::string* why) {
 int FreqMakePrivateFolder(const std::string& base, std::string* path) {
   int error = ERROR_ALREADY_EXISTS;
   for (int attempt = 0; attempt < kFolderAttempts && error == ERROR_ALREADY_EXISTS; ++attempt) {
-    std::string folder = base + kSeparator + kFolderPrefix + FolderSuffix(attempt);
+    std::string folder = base + kSeparator + kFolderPrefix + PrivateFolderSuffix(attempt);
     if (winseam::MakeFolder(folder.c_str())) {
       *path = folder;
       return 0;
@@ -175,7 +146,7 @@ int FreqRemoveOldFolders(const std::string& base, int64_t maxAgeSeconds) {
                   (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
     if (!folder || Ticks(found.ftLastWriteTime) >= before) continue;
     std::string path = base + kSeparator + found.cFileName;
-    EmptyFolder(path);
+    EmptyPrivateFolder(path);
     if (winseam::RemoveFolder(path.c_str())) ++removed;
   } while (winseam::FindNext(search, &found));
   winseam::FindEnd(search);
@@ -183,7 +154,7 @@ int FreqRemoveOldFolders(const std::string& base, int64_t maxAgeSeconds) {
 }
 
 void FreqRemoveFolder(const std::string& path) {
-  EmptyFolder(path);
+  EmptyPrivateFolder(path);
   winseam::RemoveFolder(path.c_str());
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "companion/companion_calls_win32.h"
+#include "companion/private_folder_win32.h"
 #include "core/host.h"
 
 namespace {
@@ -52,33 +53,6 @@ int WriteAll(HANDLE handle, const std::string& bytes) {
 // A name the system says is not there, as one error.
 int NotThere(int error) {
   return error == ERROR_PATH_NOT_FOUND ? ERROR_FILE_NOT_FOUND : error;
-}
-
-void EmptyFolder(const std::string& folder) {
-  WIN32_FIND_DATAA found;
-  HANDLE search = winseam::FindFirst((folder + kSeparator + "*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
-    winseam::Delete((folder + kSeparator + found.cFileName).c_str());
-  } while (winseam::FindNext(search, &found));
-  winseam::FindEnd(search);
-}
-
-std::string FolderSuffix(int attempt) {
-  static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  LARGE_INTEGER counter;
-  QueryPerformanceCounter(&counter);
-  uint64_t mix = static_cast<uint64_t>(counter.QuadPart) * 6364136223846793005u +
-                 (static_cast<uint64_t>(GetCurrentProcessId()) << 20) +
-                 static_cast<uint64_t>(attempt) * 1442695040888963407u;
-  std::string suffix;
-  for (int i = 0; i < 6; ++i) {
-    mix ^= mix >> 29;
-    mix *= 0xBF58476D1CE4E5B9u;
-    suffix += kDigits[mix % (sizeof kDigits - 1)];
-  }
-  return suffix;
 }
 
 }  // namespace
@@ -210,7 +184,7 @@ int PostMakePrivateFolder(std::string* path) {
   std::string base = WithoutEnd(std::string(temp, length));
   int error = ERROR_ALREADY_EXISTS;
   for (int attempt = 0; attempt < kFolderAttempts && error == ERROR_ALREADY_EXISTS; ++attempt) {
-    std::string folder = base + kSeparator + kFolderPrefix + FolderSuffix(attempt);
+    std::string folder = base + kSeparator + kFolderPrefix + PrivateFolderSuffix(attempt);
     if (winseam::MakeFolder(folder.c_str())) {
       *path = folder;
       return 0;
@@ -228,7 +202,7 @@ int PostCreateAnswerFile(const std::string& path) {
 }
 
 void PostRemoveFolder(const std::string& path) {
-  EmptyFolder(path);
+  EmptyPrivateFolder(path);
   winseam::RemoveFolder(path.c_str());
 }
 

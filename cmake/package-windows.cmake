@@ -12,7 +12,8 @@
 #   QUORIN-FREQ.TXT
 #   QUORIN-ROBOT.TXT
 #   QUORIN-POST.TXT
-#   README.md, COPYRIGHT.TXT   with CR LF line ends, as every text file here
+#   README.TXT        the operator's guide for Windows (packaging/windows-readme.txt)
+#   COPYRIGHT.TXT     with CR LF line ends, as every text file here
 set(quorin_windows_out "${CMAKE_CURRENT_BINARY_DIR}/packaging")
 file(MAKE_DIRECTORY "${quorin_windows_out}")
 
@@ -72,8 +73,8 @@ foreach(program ${quorin_windows_programs})
     install(FILES "${quorin_windows_out}/${manual}" DESTINATION .)
   endif()
 endforeach()
-# The README and the copyright with CR LF line ends, as every text file of the zip.
-foreach(pair "README.md=README.md" "debian/copyright=COPYRIGHT.TXT")
+# The Windows README and the copyright with CR LF line ends, as every text file of the zip.
+foreach(pair "packaging/windows-readme.txt=README.TXT" "debian/copyright=COPYRIGHT.TXT")
   string(REPLACE "=" ";" pair "${pair}")
   list(GET pair 0 quorin_text_source)
   list(GET pair 1 quorin_text_name)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -116,6 +117,75 @@ TEST(FreqHostile, OldFoldersOfItsOwnAreRemovedAtStartAndNothingElse) {
   EXPECT_TRUE(box.Exists("keep/FAQ.TXT"));
   EXPECT_TRUE(box.Exists("tmp/quorin-freq.new222/FAQ.TXT"));
   EXPECT_EQ(CountLines(r.log, "removed"), 0) << r.log;
+}
+
+// A folder as a run makes it, named for the second it was made, with an answer in it; its
+// own times set to `changed` seconds ago.
+void RunsFolder(const FreqBox& box, const std::string& name, time_t changed) {
+  std::filesystem::create_directories(box.Path("tmp/" + name));
+  box.Write("tmp/" + name + "/FAQ.TXT", "x");
+  struct timespec times[2] = {{time(nullptr) - changed, 0}, {time(nullptr) - changed, 0}};
+  utimensat(AT_FDCWD, box.Path("tmp/" + name).c_str(), times, 0);
+}
+
+std::string NamedFor(time_t secondsAgo, const char* tail) {
+  return "quorin-freq." + std::to_string(time(nullptr) - secondsAgo) + "." + tail;
+}
+
+TEST(FreqHostile, AFolderWhoseNameSaysItIsYoungIsPassedOverAndOthersAreLookedAt) {
+  const time_t day = 24 * 60 * 60;
+  const struct {
+    std::string name;
+    time_t changed;  // seconds ago
+    bool removed;
+  } cases[] = {
+      {NamedFor(60, "young1"), 2 * day, false},       // its name says a minute: not opened
+      {NamedFor(2 * day, "old001"), 2 * day, true},  // its name and its times say old
+      {NamedFor(2 * day, "busy01"), 60, false},      // named old, but changed a minute ago
+      {NamedFor(-3 * day, "ahead1"), 2 * day, true},  // a name from ahead is not believed
+      {"quorin-freq.1x.bad001", 2 * day, true},       // nor a name that says no time
+  };
+  FreqBox box;
+  box.WriteControl();
+  box.Request("FAQ\n");
+  for (const auto& c : cases) RunsFolder(box, c.name, c.changed);
+  FreqResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(CountLines(r.log, "removed 3 old folders in " + box.Path("tmp")), 1) << r.log;
+  for (const auto& c : cases) EXPECT_EQ(box.Exists("tmp/" + c.name), !c.removed) << c.name;
+  // The run's own folder is named for the time it was made.
+  ASSERT_EQ(box.Listed().size(), 1u);
+  std::string made = box.Listed()[0].substr(box.Path("tmp/").size());
+  made = made.substr(0, made.find('/'));
+  EXPECT_TRUE(made.rfind("quorin-freq.", 0) == 0 && made.size() == 12 + 10 + 1 + 6) << made;
+  long seconds = std::stol(made.substr(12, 10));
+  EXPECT_LE(std::abs(seconds - static_cast<long>(time(nullptr))), 120) << made;
+}
+
+TEST(FreqHostile, AStartLooksAtAFewFoldersAndTheOldOnesAreAllRemovedInTime) {
+  // 200 old folders of an older version's names: each start removes 64 of them at most.
+  FreqBox box;
+  box.WriteControl();
+  box.Request("FILES\n");
+  for (int i = 0; i < 200; ++i) RunsFolder(box, "quorin-freq.d" + std::to_string(100000 + i), 2 * 24 * 60 * 60);
+  for (const char* removed : {"64 old folders", "64 old folders", "64 old folders", "8 old folders"}) {
+    FreqResult r = box.Run();
+    EXPECT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_EQ(CountLines(r.log, std::string("removed ") + removed + " in "), 1) << r.log;
+  }
+  EXPECT_EQ(box.TemporaryFolders(), Strings{});
+
+  // Among 150 folders of runs still going whose names tell no time, which every start must
+  // look at, ten old ones are all found in time: not always the same few are looked at.
+  for (int i = 0; i < 150; ++i) RunsFolder(box, "quorin-freq.l" + std::to_string(100000 + i), 60);
+  for (int i = 0; i < 10; ++i) RunsFolder(box, "quorin-freq.dead0" + std::to_string(i), 2 * 24 * 60 * 60);
+  int starts = 0;
+  while (box.TemporaryFolders().size() > 150u && starts < 60) {
+    EXPECT_EQ(box.Run().exitCode, 0);
+    ++starts;
+  }
+  EXPECT_EQ(box.TemporaryFolders().size(), 150u) << "after " << starts << " starts";
+  for (const std::string& left : box.TemporaryFolders()) EXPECT_EQ(left.substr(0, 13), "quorin-freq.l");
 }
 
 TEST(FreqHostile, ATemporaryFolderBinkdCouldNotListFallsBackToTmp) {

@@ -87,6 +87,11 @@ bool YoungByName(const char* name, time_t before, time_t now, int64_t maxAgeSeco
 // names do not say they are young: names that others can make cost each start little, and
 // every old folder of its own is still reached by some start.
 constexpr int kMostLooks = 64;
+// Reading the folder's names costs a start about as much as its own work at some 10,000
+// entries: a start reads at most this many of them, except one start in kWholeReadEvery, at
+// random, which reads them all, so that an old folder anywhere in the listing is reached.
+constexpr int kMostEntries = 512;
+constexpr uint64_t kWholeReadEvery = 16;
 
 struct Candidates {
   std::string names[kMostLooks];
@@ -94,13 +99,17 @@ struct Candidates {
   uint64_t state = 0;
 };
 
+uint64_t NextRandom(Candidates& c) {
+  c.state ^= c.state << 13;
+  c.state ^= c.state >> 7;
+  c.state ^= c.state << 17;
+  return c.state;
+}
+
 void Offer(Candidates& c, const char* name) {
   int slot = c.seen;
   if (slot >= kMostLooks) {
-    c.state ^= c.state << 13;
-    c.state ^= c.state >> 7;
-    c.state ^= c.state << 17;
-    uint64_t pick = c.state % static_cast<uint64_t>(c.seen + 1);
+    uint64_t pick = NextRandom(c) % static_cast<uint64_t>(c.seen + 1);
     slot = pick < kMostLooks ? static_cast<int>(pick) : -1;
   }
   if (slot >= 0) c.names[slot] = name;
@@ -158,7 +167,10 @@ int FreqRemoveOldFolders(const std::string& base, int64_t maxAgeSeconds) {
   // Which ones differs from start to start; no more is asked of it.
   candidates.state = (static_cast<uint64_t>(seam::Getpid()) << 32) ^
                      static_cast<uint64_t>(now) ^ reinterpret_cast<uintptr_t>(&candidates) ^ 1;
+  bool whole = NextRandom(candidates) % kWholeReadEvery == 0;
+  int entries = 0;
   while (struct dirent* entry = seam::Readdir(dir)) {
+    if (!whole && ++entries > kMostEntries) break;
     const char* name = entry->d_name;
     if (strncmp(name, kFolderPrefix, strlen(kFolderPrefix)) != 0) continue;
     if (entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN) continue;

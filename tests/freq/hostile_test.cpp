@@ -188,6 +188,24 @@ TEST(FreqHostile, AStartLooksAtAFewFoldersAndTheOldOnesAreAllRemovedInTime) {
   for (const std::string& left : box.TemporaryFolders()) EXPECT_EQ(left.substr(0, 13), "quorin-freq.l");
 }
 
+TEST(FreqHostile, OldFoldersAnywhereInALongListingAreRemovedInTime) {
+  // A start reads only the first few hundred names of a long listing, except a start now and
+  // then, at random, which reads it whole: 1,500 young folders and 5 old ones among them.
+  FreqBox box;
+  box.WriteControl();
+  box.Request("FILES\n");
+  for (int i = 0; i < 1500; ++i) {
+    std::filesystem::create_directory(box.Path("tmp/" + NamedFor(60, "y") + std::to_string(10000 + i)));
+  }
+  for (int i = 0; i < 5; ++i) RunsFolder(box, "quorin-freq.dead0" + std::to_string(i), 2 * 24 * 60 * 60);
+  int starts = 0;
+  while (box.TemporaryFolders().size() > 1500u && starts < 300) {
+    EXPECT_EQ(box.Run().exitCode, 0);
+    ++starts;
+  }
+  EXPECT_EQ(box.TemporaryFolders().size(), 1500u) << "after " << starts << " starts";
+}
+
 TEST(FreqHostile, ATemporaryFolderBinkdCouldNotListFallsBackToTmp) {
   // $TMPDIR with a blank would give paths binkd cuts at the blank: /tmp is taken instead.
   FreqBox box;

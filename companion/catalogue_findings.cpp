@@ -117,12 +117,12 @@ void MaybeMisplacedSetting(CheckState& state, const ControlLine& line, const Cat
     return;
   }
   ShortText value;
-  RobotSettingKey robot = FindRobotSettingKey(line.text, &value);
-  if (robot == RobotSettingKey::kNone) return;
-  const char* name = kRobotSettingKeys[static_cast<int>(robot)];
+  CompanionSettingKey robot = FindCompanionSettingKey(line.text, &value);
+  if (robot == CompanionSettingKey::kNone) return;
+  const char* name = kCompanionSettingKeys[static_cast<int>(robot)];
   size_t count = 0;
   if (!SameText(e.name, MakeText(name)) ||
-      RobotSettingFault(robot, std::string_view(value.chars, value.length), &count) != nullptr) {
+      CompanionSettingFault(robot, std::string_view(value.chars, value.length), &count) != nullptr) {
     return;
   }
   const char* reader = IsFreqSetting(robot) ? "quorin-freq" : "the robot";

@@ -18,8 +18,8 @@ class OwnLines : public ControlObserver {
     if (r.kind == ControlLineKind::kAddress) reading_.hasAddress = true;
     if (r.kind != ControlLineKind::kOtherSetting) return;
     ShortText value;
-    RobotSettingKey key = FindRobotSettingKey(line.text, &value);
-    if (key == RobotSettingKey::kNone || !own_.reads(key)) return;
+    CompanionSettingKey key = FindCompanionSettingKey(line.text, &value);
+    if (key == CompanionSettingKey::kNone || !own_.reads(key)) return;
     const char* fault = own_.take(key, Text(value));
     if (fault != nullptr && reading_.error.empty()) {
       reading_.error = "control file line " + std::to_string(line.number) + ": " + fault;

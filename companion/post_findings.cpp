@@ -41,7 +41,7 @@ void SettingLine(CheckState& state, const ControlLine& line) {
   }
   if (key == PostSettingKey::kPostPath) {
     state.post.postPath = true;
-    PostPathFolder(state, line, std::string(TrimmedRobotValue(v)));
+    PostPathFolder(state, line, std::string(TrimmedCompanionValue(v)));
   }
   if (key == PostSettingKey::kPost) state.post.lines.push_back({line.number, post});
 }

@@ -98,7 +98,7 @@ TEST(RobotFaults, AReplyNamedButNotMarkedIsLoggedAsWhatItIs) {
   const Outcome cases[] = {
       // The flush between naming and marking: a mark on disk before the reply's name would
       // lose the request in a crash.
-      // The flushes in mail: the lock file's note (1), the reply (2), the folder's names (3).
+      // The flushes in mail: the lock file's record (1), the reply (2), the folder's names (3).
       {"fsync:3:EIO@mail", 1,
        (notMarked + "cannot flush the reply's name to disk: Input/output error (written: 3.msg)")
            ,
@@ -120,12 +120,12 @@ TEST(RobotFaults, AMarkOrANoteThatCannotBeFlushedIsToldForWhatItCosts) {
        Said("answered and marked, but the mark may be lost and the request answered again: "
             "cannot flush the mark to disk: Input/output error (written: 3.msg)"),
        kReplyWritten, true},
-      // The flushes in mail: the serial (1), the reply (2), the folder (3), the note's lines
+      // The flushes in mail: the serial (1), the reply (2), the folder (3), the record's lines
       // that watch the reply (4), which go to disk before the mark.
       {"fsync:4:EIO@mail", 1,
-       Said("answered and marked, but cannot keep it in the lock file's note, so a later run "
+       Said("answered and marked, but cannot keep it in the lock file's record, so a later run "
             "cannot see whether another program wrote over it: cannot flush the lock file's "
-            "note to disk: Input/output error (written: 3.msg)"),
+            "record to disk: Input/output error (written: 3.msg)"),
        kReplyWritten, true},
   };
   for (const Outcome& c : cases) Check(c);

@@ -117,7 +117,7 @@ TEST(RobotSafety, ACrashInsideAGroupDoublesThatGroupsUnmarkedRepliesAtMostAndLos
 
 // What a power cut would keep, read from the robot's own calls as strace shows them (-y gives
 // each handle's path): a reply's name may be given only once its file is flushed, and a
-// request may be marked only once every name given so far and the note's lines that watch
+// request may be marked only once every name given so far and the record's lines that watch
 // them are flushed; every mark is flushed before the run ends. Nothing flushes the whole file
 // system, and the folder is flushed once per group.
 struct FlushOrder {
@@ -149,7 +149,7 @@ std::string Quoted(const std::string& line, int n) {
 FlushOrder ReadFlushOrder(const std::string& trace, const std::string& mail) {
   FlushOrder order;
   std::set<std::string> flushed, unflushedNames, unflushedMarks;
-  bool noteDirty = false;
+  bool recordDirty = false;
   std::istringstream lines(trace);
   for (std::string line; std::getline(lines, line);) {
     if (line.find(" = -1") != std::string::npos) continue;
@@ -163,7 +163,7 @@ FlushOrder ReadFlushOrder(const std::string& trace, const std::string& mail) {
     } else if (line.rfind("fsync(", 0) == 0 || line.rfind("fdatasync(", 0) == 0) {
       flushed.insert(path);
       unflushedMarks.erase(path);
-      if (name == "quorin-robot.lock") noteDirty = false;
+      if (name == "quorin-robot.lock") recordDirty = false;
     } else if (line.rfind("linkat(", 0) == 0 || line.rfind("renameat2(", 0) == 0) {
       std::string temp = Quoted(line, 0), given = Quoted(line, 1);
       if (given.find(".msg") == std::string::npos) continue;  // the tosser's busy file
@@ -171,11 +171,11 @@ FlushOrder ReadFlushOrder(const std::string& trace, const std::string& mail) {
       if (!flushed.count(mail + "/" + temp)) order.faults.push_back("named unflushed: " + line);
       unflushedNames.insert(given);
     } else if (line.rfind("pwrite64(", 0) == 0 && name == "quorin-robot.lock") {
-      noteDirty = true;
+      recordDirty = true;
     } else if (line.rfind("pwrite64(", 0) == 0 && line.find(", 186)") != std::string::npos) {
       ++order.marks;
       if (!unflushedNames.empty()) order.faults.push_back("marked, a name unflushed: " + line);
-      if (noteDirty) order.faults.push_back("marked, the note unflushed: " + line);
+      if (recordDirty) order.faults.push_back("marked, the record unflushed: " + line);
       unflushedMarks.insert(path);
     }
   }

@@ -27,7 +27,7 @@ FreqFileRead FreqReadFile(const std::string& path, size_t limit);
 // none does, and *why (when given) then says what was tried.
 std::string FreqTemporaryBase(std::string* why = nullptr);
 // A new folder only this user can enter under base (on Windows: with the rights of base),
-// named quorin-freq.XXXXXX (on POSIX quorin-freq.<seconds since the epoch>.XXXXXX).
+// named quorin-freq.XXXXXX (on POSIX quorin-freq.HHHHXXXXXX, HHHH the hour it was made).
 int FreqMakePrivateFolder(const std::string& base, std::string* path);
 // Removes the folders quorin-freq.* of this user under base, with the files in them, that were
 // last changed more than maxAgeSeconds ago (on Windows whoever's they are: the folder is the

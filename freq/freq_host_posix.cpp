@@ -70,17 +70,37 @@ bool MaybeOldFolder(const std::string& path, time_t before, uid_t me) {
          info.st_mtime < before;
 }
 
-// A run's folder is named for the second it was made: quorin-freq.<seconds>.XXXXXX. Whether a
-// name says its folder is younger than `before` (and not from further ahead than the clock
-// could be wrong): the folders of runs still going, thousands on a busy node, are passed over
-// by their names alone. Any other name of the prefix (an older version's, another user's, a
-// link) is looked at.
+// A run's folder is named for the hour it was made: quorin-freq.HHHHXXXXXX, the hours since the
+// epoch in four digits of base 36, then mkdtemp's six characters (four more than the name had
+// before, which a dos build of quorin still takes in a folder of 67 characters under
+// /tmp/<a name of 28>/r/private/). Whether a name says its folder is younger than `before` (and
+// not from further ahead than the clock could be wrong): the folders of runs still going,
+// thousands on a busy node, are passed over by their names alone. Any other name of the prefix
+// (an older version's, another user's, a link) is looked at.
+constexpr int kHourDigits = 4;
+constexpr size_t kRandomTail = 6;
+
+std::string HourStamp(time_t now) {
+  int64_t hours = static_cast<int64_t>(now) / 3600;
+  std::string stamp(kHourDigits, '0');
+  for (int i = kHourDigits - 1; i >= 0 && hours > 0; --i, hours /= 36) {
+    stamp[i] = "0123456789abcdefghijklmnopqrstuvwxyz"[hours % 36];
+  }
+  return stamp;
+}
+
 bool YoungByName(const char* name, time_t before, time_t now, int64_t maxAgeSeconds) {
   const char* at = name + strlen(kFolderPrefix);
-  int64_t made = 0;
-  int digits = 0;
-  for (; *at >= '0' && *at <= '9' && digits < 18; ++at, ++digits) made = made * 10 + (*at - '0');
-  return digits > 0 && *at == '.' && made >= before && made <= now + maxAgeSeconds;
+  if (strlen(at) != kHourDigits + kRandomTail) return false;
+  int64_t hours = 0;
+  for (int i = 0; i < kHourDigits; ++i) {
+    char c = at[i];
+    int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'z' ? c - 'a' + 10 : -1;
+    if (digit < 0) return false;
+    hours = hours * 36 + digit;
+  }
+  // Young while any second of its hour is: at most an hour more before it is looked at.
+  return (hours + 1) * 3600 > before && hours * 3600 <= now + maxAgeSeconds;
 }
 
 // At most this many folders are looked at by one start, picked at random among those whose
@@ -151,8 +171,7 @@ std::string FreqTemporaryBase(std::string*) {
 }
 
 int FreqMakePrivateFolder(const std::string& base, std::string* path) {
-  std::string pattern = base + "/" + kFolderPrefix +
-                        std::to_string(static_cast<int64_t>(seam::Now())) + ".XXXXXX";
+  std::string pattern = base + "/" + kFolderPrefix + HourStamp(seam::Now()) + "XXXXXX";
   if (seam::Mkdtemp(pattern.data()) == nullptr) return errno;
   *path = pattern;
   return 0;

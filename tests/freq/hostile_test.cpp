@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -128,8 +127,17 @@ void RunsFolder(const FreqBox& box, const std::string& name, time_t changed) {
   utimensat(AT_FDCWD, box.Path("tmp/" + name).c_str(), times, 0);
 }
 
-std::string NamedFor(time_t secondsAgo, const char* tail) {
-  return "quorin-freq." + std::to_string(time(nullptr) - secondsAgo) + "." + tail;
+// The hour a folder was made in four digits of base 36, as a run names its folder.
+std::string HourStamp(time_t when) {
+  std::string stamp(4, '0');
+  int64_t hours = when / 3600;
+  for (int i = 3; i >= 0; --i, hours /= 36) stamp[i] = "0123456789abcdefghijklmnopqrstuvwxyz"[hours % 36];
+  return stamp;
+}
+
+// A run's folder made `secondsAgo`, with six characters of its own after the hour.
+std::string NamedFor(time_t secondsAgo, const std::string& tail) {
+  return "quorin-freq." + HourStamp(time(nullptr) - secondsAgo) + tail;
 }
 
 TEST(FreqHostile, AFolderWhoseNameSaysItIsYoungIsPassedOverAndOthersAreLookedAt) {
@@ -153,13 +161,13 @@ TEST(FreqHostile, AFolderWhoseNameSaysItIsYoungIsPassedOverAndOthersAreLookedAt)
   EXPECT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(CountLines(r.log, "removed 3 old folders in " + box.Path("tmp")), 1) << r.log;
   for (const auto& c : cases) EXPECT_EQ(box.Exists("tmp/" + c.name), !c.removed) << c.name;
-  // The run's own folder is named for the time it was made.
+  // The run's own folder is named for the hour it was made.
   ASSERT_EQ(box.Listed().size(), 1u);
   std::string made = box.Listed()[0].substr(box.Path("tmp/").size());
   made = made.substr(0, made.find('/'));
-  EXPECT_TRUE(made.rfind("quorin-freq.", 0) == 0 && made.size() == 12 + 10 + 1 + 6) << made;
-  long seconds = std::stol(made.substr(12, 10));
-  EXPECT_LE(std::abs(seconds - static_cast<long>(time(nullptr))), 120) << made;
+  EXPECT_EQ(made.size(), 12u + 4 + 6) << made;
+  std::string hour = made.substr(12, 4);
+  EXPECT_TRUE(hour == HourStamp(time(nullptr)) || hour == HourStamp(time(nullptr) - 60)) << made;
 }
 
 TEST(FreqHostile, AStartLooksAtAFewFoldersAndTheOldOnesAreAllRemovedInTime) {
@@ -195,7 +203,7 @@ TEST(FreqHostile, OldFoldersAnywhereInALongListingAreRemovedInTime) {
   box.WriteControl();
   box.Request("FILES\n");
   for (int i = 0; i < 1500; ++i) {
-    std::filesystem::create_directory(box.Path("tmp/" + NamedFor(60, "y") + std::to_string(10000 + i)));
+    std::filesystem::create_directory(box.Path("tmp/" + NamedFor(60, "y" + std::to_string(10000 + i))));
   }
   for (int i = 0; i < 5; ++i) RunsFolder(box, "quorin-freq.dead0" + std::to_string(i), 2 * 24 * 60 * 60);
   int starts = 0;

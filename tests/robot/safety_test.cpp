@@ -122,6 +122,7 @@ TEST(RobotSafety, ACrashInsideAGroupDoublesThatGroupsUnmarkedRepliesAtMostAndLos
 // system, and the folder is flushed once per group.
 struct FlushOrder {
   int links = 0, folderFlushes = 0, marks = 0, wholeDiskFlushes = 0;
+  int markRuns = 0;  // runs of marks with no name given among them: one per group
   std::vector<std::string> faults;
 };
 
@@ -149,7 +150,7 @@ std::string Quoted(const std::string& line, int n) {
 FlushOrder ReadFlushOrder(const std::string& trace, const std::string& mail) {
   FlushOrder order;
   std::set<std::string> flushed, unflushedNames, unflushedMarks;
-  bool recordDirty = false;
+  bool recordDirty = false, namedSinceMark = true;
   std::istringstream lines(trace);
   for (std::string line; std::getline(lines, line);) {
     if (line.find(" = -1") != std::string::npos) continue;
@@ -168,12 +169,15 @@ FlushOrder ReadFlushOrder(const std::string& trace, const std::string& mail) {
       std::string temp = Quoted(line, 0), given = Quoted(line, 1);
       if (given.find(".msg") == std::string::npos) continue;  // the tosser's busy file
       ++order.links;
+      namedSinceMark = true;
       if (!flushed.count(mail + "/" + temp)) order.faults.push_back("named unflushed: " + line);
       unflushedNames.insert(given);
     } else if (line.rfind("pwrite64(", 0) == 0 && name == "quorin-robot.lock") {
       recordDirty = true;
     } else if (line.rfind("pwrite64(", 0) == 0 && line.find(", 186)") != std::string::npos) {
       ++order.marks;
+      order.markRuns += namedSinceMark ? 1 : 0;
+      namedSinceMark = false;
       if (!unflushedNames.empty()) order.faults.push_back("marked, a name unflushed: " + line);
       if (recordDirty) order.faults.push_back("marked, the record unflushed: " + line);
       unflushedMarks.insert(path);
@@ -205,8 +209,11 @@ TEST(RobotSafety, NamesAndTheNoteAreOnDiskBeforeAnyMarkAndEachGroupFlushesTheFol
   EXPECT_EQ(order.links, 40);
   EXPECT_EQ(order.marks, 40);
   EXPECT_EQ(order.wholeDiskFlushes, 0);
-  // Groups of 1, 2, 4, 8, 16 and 9 replies.
-  EXPECT_EQ(order.folderFlushes, 6);
+  // One flush of the folder per group: of 1, 2, 4, 8, 16 and 9 replies, or more groups where
+  // a slow machine closes one after three seconds.
+  EXPECT_EQ(order.folderFlushes, order.markRuns);
+  EXPECT_GE(order.markRuns, 6);
+  EXPECT_LE(order.markRuns, 20);
   EXPECT_EQ(Marked(box, 40), 40);
 }
 

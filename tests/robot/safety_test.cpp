@@ -193,8 +193,10 @@ TEST(RobotSafety, NamesAndTheNoteAreOnDiskBeforeAnyMarkAndEachGroupFlushesTheFol
   box.WriteControl();
   WriteRequests(box, 40);
   std::filesystem::rename(box.Path("quorin-robot"), box.Path("quorin-robot.traced"));
+  // A sanitizer build's leak check cannot run under ptrace: it is left off for this run.
   box.Write("quorin-robot",
-            "#!/bin/sh\nexec /usr/bin/strace -qq -y -o '" + box.Path("trace") +
+            "#!/bin/sh\nASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"\n"
+            "export ASAN_OPTIONS\nexec /usr/bin/strace -qq -y -o '" + box.Path("trace") +
                 "' -e trace=fsync,fdatasync,syncfs,sync,linkat,renameat2,pwrite64 "
                 "\"$0.traced\" \"$@\"\n");
   chmod(box.Path("quorin-robot").c_str(), 0755);

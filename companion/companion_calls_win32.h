@@ -1,7 +1,7 @@
-// The system calls of the companions' host files on Windows, called as winseam::<call>. A test
-// build routes them through a fault injector (companion_faults_win32.cpp) that calls winsys::,
-// the system's own; the products call the system directly. Names are bytes in the system's
-// ANSI code page, as quorin.exe takes them.
+// The system calls of the companions' host files on Windows, called as winseam::<call>. The
+// products link companion_calls_win32.cpp, which makes each call through winsys::, the system's
+// own; a test build links a fault injector in its place. Host files call winseam:: only. Names
+// are bytes in the system's ANSI code page, as quorin.exe takes them.
 #pragma once
 
 #define WIN32_LEAN_AND_MEAN
@@ -101,7 +101,6 @@ inline FILETIME Now() {
 
 }  // namespace winsys
 
-#if defined(QUORIN_COMPANION_FAULTS)
 namespace winseam {
 
 HANDLE Create(const char* name, DWORD access, DWORD share, DWORD disposition, DWORD flags);
@@ -132,6 +131,3 @@ uint64_t TickMs();
 FILETIME Now();
 
 }  // namespace winseam
-#else
-namespace winseam = winsys;
-#endif

@@ -1,7 +1,25 @@
-// The companions' fault injector of test builds (see companion_faults.h). It counts the calls
-// of each kind, and at the chosen one fails as the system would: with an error number and
-// nothing done, with half a write done, or with the process killed before the call.
-#include "companion/companion_faults.h"
+// Test builds only: the companions' system calls of companion/companion_calls.h, linked in place
+// of the direct ones, through a fault injector that counts the calls of each kind and at the
+// chosen one fails as the system would: with an error number and nothing done, with half a
+// write done, or with the process killed before the call.
+//
+//   QUORIN_COMPANION_FAULT=<kind>:<N>:<what>[@<path part>][,...]   up to eight faults
+//     kind: a call of companion_calls.h in lower case (open, pwrite, link, fsync, spawn, ...);
+//           the calls on a name in a folder held open count as their plain kind (openat as
+//           open, unlinkat as unlink or rmdir, fdopendir as opendir), on the folder's path
+//           and the name
+//     what: an error name (EIO, ENOSPC, EPERM, EXDEV, ...), "short" (a write that takes half its
+//           bytes), "eof" (a read that finds the data ended), "kill" (the process dies by
+//           SIGKILL instead of making the call), "leap" (from this call on, both clocks read a
+//           day and an hour later), "ahead<N>" (from this call on, both clocks read N seconds
+//           later), "clobber" (after the call, every byte of the file at its
+//           path becomes X, as when another program writes that file in place) or "arrive"
+//           (before the call, a small file appears at its path) or "term" (the process gets
+//           SIGTERM before the call) or "untyped" (from this call on, a folder's listing gives
+//           no file type, as on file systems without one)
+//     @<path part>: count only the calls on a path that holds this text
+//   QUORIN_COMPANION_FAULT_LOG=<file>   each injected fault appends "<kind> <N> <what> <path>"
+#include "companion/companion_calls.h"
 
 #include <fcntl.h>
 #include <grp.h>

@@ -1,8 +1,18 @@
-// The fault injector of test builds (see fault_injection.h). It counts the calls of each kind,
-// and at the chosen one returns the chosen error instead of, or after, doing the call, as the
-// system would: a failed close has still closed the handle, an EINTR read or write did nothing.
-#include "core/fault_injection.h"
-#include "core/fault_plan.h"
+// Test builds only: the host layer's file system calls of core/host_calls.h, linked in place of
+// the direct ones, through a fault injector that counts the calls of each kind and at the chosen
+// one returns the chosen error instead of, or after, doing the call, as the system would: a
+// failed close has still closed the handle, an EINTR read or write did nothing.
+//
+//   QUORIN_FAULT=<kind>:<N>:<what>[,...]   up to four faults, each:
+//                                    kind: open, read, pread, write, ftruncate, close, flock,
+//                                          fcntl (a record lock) or readlink
+//                                    what: an error name (EIO, ENOSPC, EFBIG, EACCES, EINTR...),
+//                                          "short" (a write that takes half its bytes) or
+//                                          "eof" (a read that finds the data ended)
+//   QUORIN_FAULT_LOG=<file>          each injected fault appends "<kind> <N> <what> <path>"
+//   QUORIN_FAULT_COUNTS=<file>       each call rewrites the per-kind call counts there
+#include "core/host_calls.h"
+#include "fault_plan.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

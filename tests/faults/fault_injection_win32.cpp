@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/fault_plan.h"
+#include "fault_plan.h"
 #include "core/host_win32_calls.h"
 
 namespace {

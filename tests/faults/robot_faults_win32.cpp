@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/fault_plan.h"
+#include "fault_plan.h"
 #include "robot/robot_win32_calls.h"
 
 namespace {

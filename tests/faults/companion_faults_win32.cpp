@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "companion/companion_calls_win32.h"
-#include "core/fault_plan.h"
+#include "fault_plan.h"
 
 namespace {
 

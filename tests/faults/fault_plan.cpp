@@ -1,5 +1,5 @@
 // Test builds only: reads the plan of QUORIN_FAULT for the fault injectors.
-#include "core/fault_plan.h"
+#include "fault_plan.h"
 
 #include <cstdio>
 #include <cstdlib>

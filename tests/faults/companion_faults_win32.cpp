@@ -1,7 +1,7 @@
 // Test builds only: the companions' Windows calls routed through a fault injector that makes the
 // N-th call of one kind fail with the error Windows would give. The products never have it.
 //
-//   QUORIN_COMPANION_FAULT=<kind>:<N>:<what>[,...]   up to four faults, each:
+//   QUORIN_COMPANION_FAULT=<plan>   a plan as fault_plan.h reads it, whose words here are:
 //     kind: a call of companion_calls_win32.h in lower case (create, write, writestream,
 //           flush, cutat, makefolder, startprocess, exitcode, ...); "write" counts the writes
 //           of files only, "writestream" those of standard output and error

@@ -3,7 +3,7 @@
 // one returns the chosen error instead of, or after, doing the call, as the system would: a
 // failed close has still closed the handle, an EINTR read or write did nothing.
 //
-//   QUORIN_FAULT=<kind>:<N>:<what>[,...]   up to four faults, each:
+//   QUORIN_FAULT=<plan>              a plan as fault_plan.h reads it, whose words here are:
 //                                    kind: open, read, pread, write, ftruncate, close, flock,
 //                                          fcntl (a record lock) or readlink
 //                                    what: an error name (EIO, ENOSPC, EFBIG, EACCES, EINTR...),
@@ -109,15 +109,10 @@ void WriteCounts() {
 // Counts the call; true when this is the one to fail. Logs the injection.
 bool Hit(int kind, const char* path) {
   Load();
-  bool fails = g_plan.Count(kind);
+  bool fails = g_plan.Count(kind, path);
   WriteCounts();
   if (!fails) return false;
-  if (g_plan.log != nullptr) {
-    char line[256];
-    snprintf(line, sizeof line, "%s %ld %s %s\n", kKindNames[kind], g_plan.calls[kind],
-             g_plan.hit->what, path);
-    AppendTo(g_plan.log, line, O_APPEND);
-  }
+  LogInjectedFault(g_plan.log, kKindNames[kind], g_plan.hit->target, g_plan.hit->what, path);
   return true;
 }
 

@@ -2,14 +2,13 @@
 // through a fault injector that makes the N-th call of one kind fail with the error Windows
 // would give. The product never has it.
 //
-//   QUORIN_ROBOT_FAULT=<kind>:<N>:<what>[,...]   up to four faults, each:
+//   QUORIN_ROBOT_FAULT=<plan>   a plan as fault_plan.h reads it, whose words here are:
 //       kind: open, read, write, flush, truncate, lock, rename, link, list, mkdir
 //       what: an error name (ERROR_IO_DEVICE, ERROR_ALREADY_EXISTS, ...), or for link and
 //             rename "arrive": another program's file appears under the new name just before
 //             the call, which is then made for real
 //   QUORIN_ROBOT_FAULT_LOG=<file>   each injected fault appends "<kind> <N> <what> <name>" (a
 //                                   flush names the file it flushes)
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -66,25 +65,14 @@ void Arrive(const char* name) {
   CloseHandle(file);
 }
 
-struct Plan : FaultPlan<Effect, kKinds> {
-  const char* log = nullptr;
-};
-
-Plan g_plan;
+FaultPlan<Effect, kKinds> g_plan;
 
 // Counts the call; true (the error set) when this is the one to fail, which is logged. A file
 // that arrives is written here, and the call goes on.
 bool Hit(int kind, const char* name) {
-  if (!g_plan.loaded) {
-    g_plan.log = getenv("QUORIN_ROBOT_FAULT_LOG");
-    g_plan.Load(getenv("QUORIN_ROBOT_FAULT"), kKindNames, Settle);
-  }
-  if (!g_plan.Count(kind)) return false;
-  if (g_plan.log != nullptr) {
-    if (FILE* log = fopen(g_plan.log, "ab")) {
-      fprintf(log, "%s %ld %s %s\n", kKindNames[kind], g_plan.calls[kind], g_plan.hit->what, name);
-      fclose(log);
-    }
+  if (!g_plan.CountLogged(kind, name, "QUORIN_ROBOT_FAULT", "QUORIN_ROBOT_FAULT_LOG", kKindNames,
+                          Settle)) {
+    return false;
   }
   if (g_plan.effect->arrive) {
     Arrive(name);

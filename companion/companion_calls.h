@@ -31,6 +31,8 @@ ssize_t Write(int handle, const void* buffer, size_t size);
 ssize_t Pwrite(int handle, const void* buffer, size_t size, off_t offset);
 int Fstat(int handle, struct stat* info);
 int Stat(const char* path, struct stat* info);
+// access(2) on a path, as the real user and group.
+int Access(const char* path, int mode);
 int Fchmod(int handle, mode_t mode);
 int Fsync(int handle);
 int Fdatasync(int handle);
@@ -61,6 +63,8 @@ struct dirent* Readdir(DIR* dir);
 int Closedir(DIR* dir);
 char* Realpath(const char* path);
 int Pipe(int handles[2], int flags);
+// Marks the handle to be closed in a program it starts (fcntl FD_CLOEXEC).
+int CloseOnExec(int handle);
 int Spawn(pid_t* child, const char* path, const posix_spawn_file_actions_t* actions,
           const posix_spawnattr_t* attributes, char* const argv[], char* const envp[]);
 pid_t Waitpid(pid_t child, int* status, int options);
@@ -73,6 +77,11 @@ int PidOpen(pid_t child);
 int64_t MonotonicMs();
 time_t Now();
 void SleepMs(int milliseconds);
+// The control file's look: the time of day in nanoseconds since the epoch, and its wait for a
+// freshly written file to settle (counted apart from the companions' own waits, which a test's
+// plan counts: whether the file was fresh depends on the machine's speed).
+int64_t WallClockNs();
+void PauseMs(int64_t milliseconds);
 int Setgroups(size_t count, const gid_t* groups);
 int Setgid(gid_t group);
 int Setuid(uid_t user);

@@ -15,6 +15,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 
@@ -34,6 +35,7 @@ ssize_t Pwrite(int handle, const void* buffer, size_t size, off_t offset) {
 }
 int Fstat(int handle, struct stat* info) { return fstat(handle, info); }
 int Stat(const char* path, struct stat* info) { return stat(path, info); }
+int Access(const char* path, int mode) { return access(path, mode); }
 int Fchmod(int handle, mode_t mode) { return fchmod(handle, mode); }
 int Fsync(int handle) { return fsync(handle); }
 int Fdatasync(int handle) { return fdatasync(handle); }
@@ -77,6 +79,7 @@ struct dirent* Readdir(DIR* dir) { return readdir(dir); }
 int Closedir(DIR* dir) { return closedir(dir); }
 char* Realpath(const char* path) { return realpath(path, nullptr); }
 int Pipe(int handles[2], int flags) { return pipe2(handles, flags); }
+int CloseOnExec(int handle) { return fcntl(handle, F_SETFD, FD_CLOEXEC); }
 int Spawn(pid_t* child, const char* path, const posix_spawn_file_actions_t* actions,
                  const posix_spawnattr_t* attributes, char* const argv[], char* const envp[]) {
   return posix_spawn(child, path, actions, attributes, argv, envp);
@@ -103,6 +106,17 @@ time_t Now() { return time(nullptr); }
 void SleepMs(int milliseconds) {
   struct timespec pause = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
   nanosleep(&pause, nullptr);
+}
+int64_t WallClockNs() {
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+void PauseMs(int64_t milliseconds) {
+  struct timespec pause = {static_cast<time_t>(milliseconds / 1000),
+                           static_cast<long>(milliseconds % 1000) * 1000000L};
+  while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+  }
 }
 int Setgroups(size_t count, const gid_t* groups) { return setgroups(count, groups); }
 int Setgid(gid_t group) { return setgid(group); }

@@ -44,4 +44,37 @@ BOOL ExitCode(HANDLE process, DWORD* code) { return winsys::ExitCode(process, co
 uint64_t TickMs() { return winsys::TickMs(); }
 FILETIME Now() { return winsys::Now(); }
 
+BOOL Close(HANDLE handle) { return winsys::Close(handle); }
+DWORD FileType(HANDLE handle) { return winsys::FileType(handle); }
+BOOL FileInfo(HANDLE handle, BY_HANDLE_FILE_INFORMATION* info) {
+  return winsys::FileInfo(handle, info);
+}
+HANDLE OpenToLook(const char* name) { return winsys::OpenToLook(name); }
+HANDLE CreateInheritable(const char* name, DWORD access) {
+  return winsys::CreateInheritable(name, access);
+}
+BOOL InheritableCopy(HANDLE handle, HANDLE* copy) { return winsys::InheritableCopy(handle, copy); }
+BOOL ReadAt(HANDLE handle, void* buffer, DWORD size, DWORD* got, uint64_t offset) {
+  return winsys::ReadAt(handle, buffer, size, got, offset);
+}
+BOOL WriteAt(HANDLE handle, const void* buffer, DWORD size, DWORD* put, uint64_t offset) {
+  return winsys::WriteAt(handle, buffer, size, put, offset);
+}
+BOOL SeekEnd(HANDLE handle) { return winsys::SeekEnd(handle); }
+BOOL LockByte(HANDLE handle, uint64_t offset) { return winsys::LockByte(handle, offset); }
+BOOL UnlockByte(HANDLE handle, uint64_t offset) { return winsys::UnlockByte(handle, offset); }
+BOOL Move(const char* from, const char* to, DWORD flags) { return winsys::Move(from, to, flags); }
+BOOL HardLink(const char* name, const char* existing) { return winsys::HardLink(name, existing); }
+HANDLE OpenProcessToWait(DWORD process) { return winsys::OpenProcessToWait(process); }
+HANDLE MakeJob() { return winsys::MakeJob(); }
+BOOL KillJobOnClose(HANDLE job) { return winsys::KillJobOnClose(job); }
+BOOL AssignToJob(HANDLE job, HANDLE process) { return winsys::AssignToJob(job, process); }
+BOOL Resume(HANDLE thread) { return winsys::Resume(thread); }
+BOOL OnConsoleControl(PHANDLER_ROUTINE handler) { return winsys::OnConsoleControl(handler); }
+void SleepMs(DWORD milliseconds) { winsys::SleepMs(milliseconds); }
+void PauseMs(DWORD milliseconds) { winsys::PauseMs(milliseconds); }
+DWORD ProcessId() { return winsys::ProcessId(); }
+int64_t Counter() { return winsys::Counter(); }
+void LocalNow(SYSTEMTIME* parts) { winsys::LocalNow(parts); }
+
 }  // namespace winseam

@@ -57,7 +57,7 @@ bool IsOldFolderOfMine(const std::string& path, time_t before) {
   if (handle < 0) return false;
   struct stat info;
   bool old = seam::Fstat(handle, &info) == 0 && S_ISDIR(info.st_mode) &&
-             info.st_uid == geteuid() && info.st_mtime < before;
+             info.st_uid == seam::Geteuid() && info.st_mtime < before;
   seam::Close(handle);
   return old;
 }
@@ -119,7 +119,7 @@ int FreqRemoveOldFolders(const std::string& base, int64_t maxAgeSeconds) {
   if (dir == nullptr) return 0;
   time_t before = seam::Now() - static_cast<time_t>(maxAgeSeconds);
   int removed = 0;
-  uid_t me = geteuid();
+  uid_t me = seam::Geteuid();
   while (struct dirent* entry = seam::Readdir(dir)) {
     if (strncmp(entry->d_name, kFolderPrefix, strlen(kFolderPrefix)) != 0) continue;
     std::string path = base + "/" + entry->d_name;

@@ -41,7 +41,7 @@ enum Kind {
   kOpen, kClose, kRead, kPread, kWrite, kPwrite, kFstat, kStat, kFchmod, kFsync, kFdatasync,
   kFtruncate, kFlock, kLink, kRename, kUnlink, kRmdir, kMkdtemp, kOpendir, kReaddir, kRealpath,
   kPipe, kSpawn, kWaitpid, kKill, kPoll, kMonotonic, kNow, kSleep, kSetgroups, kSetgid, kSetuid,
-  kGeteuid, kGetpid, kSigaction, kLocalTime, kRenameOver, kKinds
+  kGeteuid, kGetpid, kSigaction, kLocalTime, kRenameOver, kAccess, kWallClock, kPause, kKinds
 };
 const char* const kKindNames[kKinds] = {
     "open",     "close",   "read",     "pread",   "write",   "pwrite",      "fstat",
@@ -49,7 +49,7 @@ const char* const kKindNames[kKinds] = {
     "renamenoreplace",     "unlink",   "rmdir",   "mkdtemp", "opendir",     "readdir",
     "realpath", "pipe",    "spawn",    "waitpid", "kill",    "poll",        "monotonicms",
     "now",      "sleepms", "setgroups", "setgid", "setuid",    "geteuid",   "getpid",
-    "sigaction", "localtime", "rename"};
+    "sigaction", "localtime", "rename", "access", "wallclockns", "pausems"};
 
 struct ErrorName {
   const char* name;
@@ -254,6 +254,7 @@ ssize_t Pwrite(int handle, const void* buffer, size_t size, off_t offset) {
 
 int Fstat(int handle, struct stat* info) { FAIL_OR(kFstat, PathOf(handle), fstat(handle, info)); }
 int Stat(const char* path, struct stat* info) { FAIL_OR(kStat, path, stat(path, info)); }
+int Access(const char* path, int mode) { FAIL_OR(kAccess, path, access(path, mode)); }
 int Fchmod(int handle, mode_t mode) { FAIL_OR(kFchmod, PathOf(handle), fchmod(handle, mode)); }
 int Fsync(int handle) { FAIL_OR(kFsync, PathOf(handle), fsync(handle)); }
 int Fdatasync(int handle) { FAIL_OR(kFdatasync, PathOf(handle), fdatasync(handle)); }
@@ -346,6 +347,8 @@ char* Realpath(const char* path) {
 }
 
 int Pipe(int handles[2], int flags) { FAIL_OR(kPipe, nullptr, pipe2(handles, flags)); }
+// Only on systems without closefrom: no fault here.
+int CloseOnExec(int handle) { return fcntl(handle, F_SETFD, FD_CLOEXEC); }
 
 int Spawn(pid_t* child, const char* path, const posix_spawn_file_actions_t* actions,
           const posix_spawnattr_t* attributes, char* const argv[], char* const envp[]) {
@@ -385,6 +388,22 @@ void SleepMs(int milliseconds) {
   Hit(kSleep, nullptr);
   struct timespec pause = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
   nanosleep(&pause, nullptr);
+}
+
+// The control file's clock and pause: counted, for a kill or a term at them; the clock is not
+// moved by a leap, as the look only compares it with the file's own times.
+int64_t WallClockNs() {
+  Hit(kWallClock, nullptr);
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+void PauseMs(int64_t milliseconds) {
+  Hit(kPause, nullptr);
+  struct timespec pause = {static_cast<time_t>(milliseconds / 1000),
+                           static_cast<long>(milliseconds % 1000) * 1000000L};
+  while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+  }
 }
 
 int Setgroups(size_t count, const gid_t* groups) {

@@ -1,6 +1,6 @@
 // Test builds only: the one grammar of the fault plans that every fault injector reads (quorin's
-// from QUORIN_FAULT, the companions' from QUORIN_COMPANION_FAULT, the robot's Windows host's from
-// QUORIN_ROBOT_FAULT), and the counting of calls against it.
+// from QUORIN_FAULT, the companions' from QUORIN_COMPANION_FAULT), and the counting of calls
+// against it.
 //
 //   <plan>  = <fault>[,<fault>]...           at most kMostFaults faults
 //   <fault> = <kind>:<N>:<what>[@<path part>]

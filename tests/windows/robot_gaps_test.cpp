@@ -54,15 +54,15 @@ class GapsBox {
     HANDLE log = CreateFileA(Path("robot.log").c_str(), GENERIC_WRITE,
                              FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, CREATE_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    SetEnvironmentVariableA("QUORIN_ROBOT_FAULT", plan.c_str());
-    SetEnvironmentVariableA("QUORIN_ROBOT_FAULT_LOG", Path("fault.log").c_str());
+    SetEnvironmentVariableA("QUORIN_COMPANION_FAULT", plan.c_str());
+    SetEnvironmentVariableA("QUORIN_COMPANION_FAULT_LOG", Path("fault.log").c_str());
     void* input = GetStdHandle(STD_INPUT_HANDLE);
     RobotRun run;
     HANDLE process = static_cast<HANDLE>(
         StartProgram(Path("QUORIN-ROBOT.EXE"), box_.folder(), input, log, log));
     CloseHandle(log);
-    SetEnvironmentVariableA("QUORIN_ROBOT_FAULT", nullptr);
-    SetEnvironmentVariableA("QUORIN_ROBOT_FAULT_LOG", nullptr);
+    SetEnvironmentVariableA("QUORIN_COMPANION_FAULT", nullptr);
+    SetEnvironmentVariableA("QUORIN_COMPANION_FAULT_LOG", nullptr);
     DWORD code = 0;
     if (WaitForSingleObject(process, 60000) == WAIT_OBJECT_0 &&
         GetExitCodeProcess(process, &code)) {

@@ -128,3 +128,19 @@ TEST(RobotWindowsGaps, AMessageTheTosserHoldsOpenIsNoDiskFailure) {
 }
 
 }  // namespace
+
+TEST(RobotWindowsGaps, AnAnswerFromAControlFileThatCannotBeLookedAtIsNotSent) {
+  // The first look, when the run starts: it comes before any wait for a fresh file to settle.
+  GapsBox box;
+  RobotRun run = box.RunWith("opentolook:1:ERROR_SHARING_VIOLATION");
+  EXPECT_NE(run.injected.find("opentolook 1 ERROR_SHARING_VIOLATION "), std::string::npos)
+      << run.injected;
+  EXPECT_EQ(run.exitCode, 0) << run.log;
+  EXPECT_EQ(CountLines(run.log, "2.msg: Ann User at 2:5020/1: waits for the next run: the "
+                                "control file "),
+            1)
+      << run.log;
+  EXPECT_NE(run.log.find("cannot be looked at"), std::string::npos) << run.log;
+  EXPECT_FALSE(box.Exists("MAIL\\3.msg")) << run.log;
+  EXPECT_FALSE(MarkedReceived(box.Mail("2.msg")));
+}

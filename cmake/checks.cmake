@@ -75,9 +75,9 @@ if(QUORIN_FUZZ)
   endforeach()
   target_sources(quorin_fuzz_run PRIVATE $<TARGET_OBJECTS:quorin_fuzz_entry>)
 
-  # The robot's readers and its lock file's note: pure functions over bytes, fuzzed without any
+  # The robot's readers and its lock file's record: pure functions over bytes, fuzzed without any
   # host.
-  foreach(name robot_message robot_note)
+  foreach(name robot_message robot_record)
     add_executable(quorin_fuzz_${name} fuzz/${name}_target.cpp ${QUORIN_ROBOT_FORMAT_SOURCES})
     target_link_libraries(quorin_fuzz_${name} PRIVATE quorin_companion_formats
       quorin_fuzz_control)

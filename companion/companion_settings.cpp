@@ -1,7 +1,7 @@
 // Reading a companion's lines from quorin's control file, through control/'s readers.
 #include "companion/companion_settings.h"
 
-#include "companion/check_control_file.h"
+#include "companion/control_file_reader.h"
 #include "companion/log_line.h"
 #include "control/control_observer.h"
 #include "core/text_file.h"
@@ -18,8 +18,8 @@ class OwnLines : public ControlObserver {
     if (r.kind == ControlLineKind::kAddress) reading_.hasAddress = true;
     if (r.kind != ControlLineKind::kOtherSetting) return;
     ShortText value;
-    RobotSettingKey key = FindRobotSettingKey(line.text, &value);
-    if (key == RobotSettingKey::kNone || !own_.reads(key)) return;
+    CompanionSettingKey key = FindCompanionSettingKey(line.text, &value);
+    if (key == CompanionSettingKey::kNone || !own_.reads(key)) return;
     const char* fault = own_.take(key, Text(value));
     if (fault != nullptr && reading_.error.empty()) {
       reading_.error = "control file line " + std::to_string(line.number) + ": " + fault;

@@ -19,10 +19,10 @@ struct CompanionReading {
 };
 
 struct CompanionLines {
-  bool (*reads)(RobotSettingKey key);  // which keys are the companion's
+  bool (*reads)(CompanionSettingKey key);  // which keys are the companion's
   const char* what;                    // its lines in a note: "a robot setting"
   // Takes the value of one of its lines; returns why it is refused, nullptr when taken.
-  std::function<const char*(RobotSettingKey key, std::string_view value)> take;
+  std::function<const char*(CompanionSettingKey key, std::string_view value)> take;
 };
 
 CompanionReading ReadCompanionSettings(const std::string& controlFile, const CompanionLines& own);

@@ -161,7 +161,7 @@ std::string PostWhenText(const PostWhen& when) {
 
 const char* PostSettingFault(PostSettingKey key, std::string_view value, size_t* size,
                              PostLine* line) {
-  std::string_view v = TrimmedRobotValue(value);
+  std::string_view v = TrimmedCompanionValue(value);
   switch (key) {
     case PostSettingKey::kPostPath: return PostPathFault(v);
     case PostSettingKey::kPostSize: return PostSizeFault(v, size);

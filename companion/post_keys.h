@@ -25,7 +25,7 @@ inline constexpr size_t kAreaTagMax = 35;
 inline constexpr size_t kPostPathMax = 200;  // room for the packets' names after it
 
 // Which of quorin-post's keys a line begins with, by quorin's rule for its keys (as
-// FindRobotSettingKey); value gets what follows the key and the one character after it, without
+// FindCompanionSettingKey); value gets what follows the key and the one character after it, without
 // leading blanks, in the line's own case.
 PostSettingKey FindPostSettingKey(const ShortText& line, ShortText* value);
 

@@ -60,11 +60,11 @@ const char* FreqNameFault(std::string_view v) {
 
 // Every line of a catalogue passes through here: only the line's start is compared, byte by
 // byte, and most lines are told apart by their first letter.
-RobotSettingKey FindRobotSettingKey(const ShortText& line, ShortText* value) {
+CompanionSettingKey FindCompanionSettingKey(const ShortText& line, ShortText* value) {
   int start = 0;
   while (start < line.length && IsBlank(line.chars[start])) ++start;
-  for (int k = 0; k < kRobotSettingKeyCount; ++k) {
-    const char* key = kRobotSettingKeys[k];
+  for (int k = 0; k < kCompanionSettingKeyCount; ++k) {
+    const char* key = kCompanionSettingKeys[k];
     int at = 0;
     while (key[at] != '\0' && start + at < line.length &&
            ToUpper(line.chars[start + at]) == key[at]) {
@@ -80,55 +80,55 @@ RobotSettingKey FindRobotSettingKey(const ShortText& line, ShortText* value) {
       }
       StripLeadingBlanks(*value);
     }
-    return static_cast<RobotSettingKey>(k);
+    return static_cast<CompanionSettingKey>(k);
   }
-  return RobotSettingKey::kNone;
+  return CompanionSettingKey::kNone;
 }
 
-std::string_view TrimmedRobotValue(std::string_view value) {
+std::string_view TrimmedCompanionValue(std::string_view value) {
   while (!value.empty() && IsBlank(value.front())) value.remove_prefix(1);
   while (!value.empty() && IsBlank(value.back())) value.remove_suffix(1);
   return value;
 }
 
 
-const char* RobotSettingFault(RobotSettingKey key, std::string_view value, size_t* count) {
-  std::string_view v = TrimmedRobotValue(value);
+const char* CompanionSettingFault(CompanionSettingKey key, std::string_view value, size_t* count) {
+  std::string_view v = TrimmedCompanionValue(value);
   switch (key) {
-    case RobotSettingKey::kRobotName:
+    case CompanionSettingKey::kRobotName:
       if (v.empty()) return "ROBOTNAME needs a name";
       if (v.size() > kRobotNameMax) return "ROBOTNAME is longer than the 35 characters of a name";
       return nullptr;
-    case RobotSettingKey::kRequestLimit:
+    case CompanionSettingKey::kRequestLimit:
       if (!ReadCount(v, 1, kMaxRequestLimit, count)) {
         return "REQUESTLIMIT must be a number from 1 to 1000";
       }
       return nullptr;
-    case RobotSettingKey::kReplySize:
+    case CompanionSettingKey::kReplySize:
       if (!ReadCount(v, kMinReplySize, kMaxReplySize, count)) {
         return "REPLYSIZE must be a number from 256 to 65536";
       }
       return nullptr;
-    case RobotSettingKey::kCharset:
+    case CompanionSettingKey::kCharset:
       if (v.empty()) return "CHARSET needs a value such as CP437 2";
       if (HasControlCharacter(v)) return "CHARSET holds a control character";
       if (v.size() > kRobotCharsetMax) return "CHARSET is longer than 40 characters";
       return nullptr;
-    case RobotSettingKey::kTosserLock: return TosserLockFault(v);
-    case RobotSettingKey::kFreqName: return FreqNameFault(v);
-    case RobotSettingKey::kFreqLimit:
+    case CompanionSettingKey::kTosserLock: return TosserLockFault(v);
+    case CompanionSettingKey::kFreqName: return FreqNameFault(v);
+    case CompanionSettingKey::kFreqLimit:
       if (!ReadCount(v, 1, kMaxFreqLimit, count)) return "FREQLIMIT must be a number from 1 to 100";
       return nullptr;
-    case RobotSettingKey::kReplyParts:
+    case CompanionSettingKey::kReplyParts:
       if (!ReadCount(v, 1, kMaxReplyParts, count)) return "REPLYPARTS must be a number from 1 to 50";
       return nullptr;
-    case RobotSettingKey::kRunLimit:
+    case CompanionSettingKey::kRunLimit:
       if (!ReadCount(v, 1, kMaxRunLimit, count)) return "RUNLIMIT must be a number from 1 to 100000";
       return nullptr;
-    case RobotSettingKey::kDayLimit:
+    case CompanionSettingKey::kDayLimit:
       if (!ReadCount(v, 1, kMaxDayLimit, count)) return "DAYLIMIT must be a number from 1 to 10000";
       return nullptr;
-    case RobotSettingKey::kNone: break;
+    case CompanionSettingKey::kNone: break;
   }
   return "not a setting of the robot";
 }

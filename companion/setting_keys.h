@@ -8,7 +8,7 @@
 
 #include "core/short_text.h"
 
-enum class RobotSettingKey : int {
+enum class CompanionSettingKey : int {
   kNone = -1,
   kRobotName,
   kRequestLimit,
@@ -22,13 +22,13 @@ enum class RobotSettingKey : int {
   kDayLimit,
 };
 
-// In the order of RobotSettingKey.
-inline constexpr const char* kRobotSettingKeys[] = {"ROBOTNAME", "REQUESTLIMIT", "REPLYSIZE",
+// In the order of CompanionSettingKey.
+inline constexpr const char* kCompanionSettingKeys[] = {"ROBOTNAME", "REQUESTLIMIT", "REPLYSIZE",
                                                      "CHARSET", "TOSSERLOCK", "FREQNAME",
                                                      "FREQLIMIT", "REPLYPARTS", "RUNLIMIT",
                                                      "DAYLIMIT"};
-inline constexpr int kRobotSettingKeyCount =
-    static_cast<int>(sizeof kRobotSettingKeys / sizeof kRobotSettingKeys[0]);
+inline constexpr int kCompanionSettingKeyCount =
+    static_cast<int>(sizeof kCompanionSettingKeys / sizeof kCompanionSettingKeys[0]);
 
 inline constexpr size_t kRobotNameMax = 35;  // a name field of a stored message, less its NUL
 inline constexpr size_t kRobotCharsetMax = 40;
@@ -45,11 +45,11 @@ inline constexpr size_t kMaxRunLimit = 100000;
 inline constexpr size_t kMaxDayLimit = 10000;
 
 // Whether quorin-freq reads the key (the others are the robot's).
-inline bool IsFreqSetting(RobotSettingKey key) {
-  return key == RobotSettingKey::kFreqName || key == RobotSettingKey::kFreqLimit;
+inline bool IsFreqSetting(CompanionSettingKey key) {
+  return key == CompanionSettingKey::kFreqName || key == CompanionSettingKey::kFreqLimit;
 }
 // The companion that reads a key: "quorin-robot" or "quorin-freq".
-inline const char* SettingProgram(RobotSettingKey key) {
+inline const char* SettingProgram(CompanionSettingKey key) {
   return IsFreqSetting(key) ? "quorin-freq" : "quorin-robot";
 }
 
@@ -57,12 +57,12 @@ inline const char* SettingProgram(RobotSettingKey key) {
 // blanks, the upper-cased line begins with the key. value, when given, gets what follows the key
 // and the one character after it, without leading blanks, in the line's own case (the robot
 // trims and reads it).
-RobotSettingKey FindRobotSettingKey(const ShortText& line, ShortText* value);
+CompanionSettingKey FindCompanionSettingKey(const ShortText& line, ShortText* value);
 
 // A value without the blanks and control characters around it, as the robot takes it.
-std::string_view TrimmedRobotValue(std::string_view value);
+std::string_view TrimmedCompanionValue(std::string_view value);
 
 // Why the companions refuse this value of key, in English, or nullptr when it takes it. count gets
 // the number of REQUESTLIMIT, REPLYSIZE, FREQLIMIT, REPLYPARTS, RUNLIMIT and DAYLIMIT when it is
 // taken.
-const char* RobotSettingFault(RobotSettingKey key, std::string_view value, size_t* count);
+const char* CompanionSettingFault(CompanionSettingKey key, std::string_view value, size_t* count);

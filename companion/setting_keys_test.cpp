@@ -7,44 +7,44 @@
 
 namespace {
 
-TEST(FindRobotSettingKey, Table) {
+TEST(FindCompanionSettingKey, Table) {
   struct Case {
     std::string line;
-    RobotSettingKey key;
+    CompanionSettingKey key;
     std::string value;
   };
   const Case cases[] = {
-      {"ROBOTNAME Faq Robot", RobotSettingKey::kRobotName, "Faq Robot"},
-      {"  robotname=Faq", RobotSettingKey::kRobotName, "Faq"},
-      {"RequestLimit 20", RobotSettingKey::kRequestLimit, "20"},
-      {"REPLYSIZE\t16384", RobotSettingKey::kReplySize, "16384"},
-      {"charset CP437 2", RobotSettingKey::kCharset, "CP437 2"},
-      {"TosserLock /etc/crashmail/crashmail.prefs.busy", RobotSettingKey::kTosserLock,
+      {"ROBOTNAME Faq Robot", CompanionSettingKey::kRobotName, "Faq Robot"},
+      {"  robotname=Faq", CompanionSettingKey::kRobotName, "Faq"},
+      {"RequestLimit 20", CompanionSettingKey::kRequestLimit, "20"},
+      {"REPLYSIZE\t16384", CompanionSettingKey::kReplySize, "16384"},
+      {"charset CP437 2", CompanionSettingKey::kCharset, "CP437 2"},
+      {"TosserLock /etc/crashmail/crashmail.prefs.busy", CompanionSettingKey::kTosserLock,
        "/etc/crashmail/crashmail.prefs.busy"},
-      {"FreqName Info", RobotSettingKey::kFreqName, "Info"},
-      {"  FREQLIMIT=20", RobotSettingKey::kFreqLimit, "20"},
-      {"; ROBOTNAME x", RobotSettingKey::kNone, ""},
-      {"MAILPATH /m/", RobotSettingKey::kNone, ""},
-      {"XROBOTNAME x", RobotSettingKey::kNone, ""},
+      {"FreqName Info", CompanionSettingKey::kFreqName, "Info"},
+      {"  FREQLIMIT=20", CompanionSettingKey::kFreqLimit, "20"},
+      {"; ROBOTNAME x", CompanionSettingKey::kNone, ""},
+      {"MAILPATH /m/", CompanionSettingKey::kNone, ""},
+      {"XROBOTNAME x", CompanionSettingKey::kNone, ""},
       // Only a whole key at the line's start counts; the one character after it is dropped.
-      {"ROBOTNAM Faq", RobotSettingKey::kNone, ""},
-      {"FREQ 5", RobotSettingKey::kNone, ""},
-      {"  topic robotname.txt ROBOTNAME x", RobotSettingKey::kNone, ""},
-      {"ROBOTNAME", RobotSettingKey::kRobotName, ""},
-      {"REQUESTLIMITS 5", RobotSettingKey::kRequestLimit, "5"},
-      {"\tFreqLimit\t\t7", RobotSettingKey::kFreqLimit, "7"},
+      {"ROBOTNAM Faq", CompanionSettingKey::kNone, ""},
+      {"FREQ 5", CompanionSettingKey::kNone, ""},
+      {"  topic robotname.txt ROBOTNAME x", CompanionSettingKey::kNone, ""},
+      {"ROBOTNAME", CompanionSettingKey::kRobotName, ""},
+      {"REQUESTLIMITS 5", CompanionSettingKey::kRequestLimit, "5"},
+      {"\tFreqLimit\t\t7", CompanionSettingKey::kFreqLimit, "7"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     ShortText value;
-    EXPECT_EQ(FindRobotSettingKey(MakeText(c.line.data(), c.line.size()), &value), c.key);
-    if (c.key != RobotSettingKey::kNone) {
+    EXPECT_EQ(FindCompanionSettingKey(MakeText(c.line.data(), c.line.size()), &value), c.key);
+    if (c.key != CompanionSettingKey::kNone) {
       EXPECT_EQ(std::string(value.chars, value.length), c.value);
     }
   }
 }
 
-TEST(RobotSettingFault, TosserLockIsAFullPathOfAFile) {
+TEST(CompanionSettingFault, TosserLockIsAFullPathOfAFile) {
   struct Case {
     const char* value;
     bool taken;
@@ -80,47 +80,47 @@ TEST(RobotSettingFault, TosserLockIsAFullPathOfAFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     size_t count = 0;
-    const char* fault = RobotSettingFault(RobotSettingKey::kTosserLock, c.value, &count);
+    const char* fault = CompanionSettingFault(CompanionSettingKey::kTosserLock, c.value, &count);
     EXPECT_EQ(fault == nullptr, c.taken) << (fault ? fault : "");
   }
-  EXPECT_NE(RobotSettingFault(RobotSettingKey::kTosserLock, full + "a\x7f", nullptr), nullptr);
-  EXPECT_NE(RobotSettingFault(RobotSettingKey::kTosserLock, full + "a\tb", nullptr), nullptr);
-  EXPECT_NE(RobotSettingFault(RobotSettingKey::kTosserLock, full + std::string(255, 'b'), nullptr),
+  EXPECT_NE(CompanionSettingFault(CompanionSettingKey::kTosserLock, full + "a\x7f", nullptr), nullptr);
+  EXPECT_NE(CompanionSettingFault(CompanionSettingKey::kTosserLock, full + "a\tb", nullptr), nullptr);
+  EXPECT_NE(CompanionSettingFault(CompanionSettingKey::kTosserLock, full + std::string(255, 'b'), nullptr),
             nullptr);
 }
 
-TEST(RobotSettingFault, FreqNameIsOneWordAndFreqLimitFromOneToAHundred) {
+TEST(CompanionSettingFault, FreqNameIsOneWordAndFreqLimitFromOneToAHundred) {
   struct Case {
-    RobotSettingKey key;
+    CompanionSettingKey key;
     const char* value;
     bool taken;
   };
   const Case cases[] = {
-      {RobotSettingKey::kFreqName, "FAQ", true},
-      {RobotSettingKey::kFreqName, " info-2_x ", true},
-      {RobotSettingKey::kFreqName, "", false},
-      {RobotSettingKey::kFreqName, "FAQ.X", false},  // a dot would end the stem
-      {RobotSettingKey::kFreqName, "a b", false},
-      {RobotSettingKey::kFreqName, "FAQ/..", false},
-      {RobotSettingKey::kFreqName, "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", true},
-      {RobotSettingKey::kFreqName, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456", false},
-      {RobotSettingKey::kFreqLimit, "1", true},
-      {RobotSettingKey::kFreqLimit, "100", true},
-      {RobotSettingKey::kFreqLimit, "0", false},
-      {RobotSettingKey::kFreqLimit, "101", false},
-      {RobotSettingKey::kFreqLimit, "ten", false},
+      {CompanionSettingKey::kFreqName, "FAQ", true},
+      {CompanionSettingKey::kFreqName, " info-2_x ", true},
+      {CompanionSettingKey::kFreqName, "", false},
+      {CompanionSettingKey::kFreqName, "FAQ.X", false},  // a dot would end the stem
+      {CompanionSettingKey::kFreqName, "a b", false},
+      {CompanionSettingKey::kFreqName, "FAQ/..", false},
+      {CompanionSettingKey::kFreqName, "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", true},
+      {CompanionSettingKey::kFreqName, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456", false},
+      {CompanionSettingKey::kFreqLimit, "1", true},
+      {CompanionSettingKey::kFreqLimit, "100", true},
+      {CompanionSettingKey::kFreqLimit, "0", false},
+      {CompanionSettingKey::kFreqLimit, "101", false},
+      {CompanionSettingKey::kFreqLimit, "ten", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     size_t count = 0;
-    const char* fault = RobotSettingFault(c.key, c.value, &count);
+    const char* fault = CompanionSettingFault(c.key, c.value, &count);
     EXPECT_EQ(fault == nullptr, c.taken) << (fault ? fault : "");
   }
   size_t count = 0;
-  EXPECT_EQ(RobotSettingFault(RobotSettingKey::kFreqLimit, "25", &count), nullptr);
+  EXPECT_EQ(CompanionSettingFault(CompanionSettingKey::kFreqLimit, "25", &count), nullptr);
   EXPECT_EQ(count, 25u);
-  EXPECT_STREQ(SettingProgram(RobotSettingKey::kFreqLimit), "quorin-freq");
-  EXPECT_STREQ(SettingProgram(RobotSettingKey::kCharset), "quorin-robot");
+  EXPECT_STREQ(SettingProgram(CompanionSettingKey::kFreqLimit), "quorin-freq");
+  EXPECT_STREQ(SettingProgram(CompanionSettingKey::kCharset), "quorin-robot");
 }
 
 }  // namespace

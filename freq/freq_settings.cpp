@@ -6,12 +6,12 @@
 
 FreqSettingsReading ReadFreqSettings(const std::string& controlFile, FreqSettings& s) {
   CompanionLines own{IsFreqSetting, "a quorin-freq setting",
-                     [&s](RobotSettingKey key, std::string_view value) {
+                     [&s](CompanionSettingKey key, std::string_view value) {
                        size_t count = 0;
-                       const char* fault = RobotSettingFault(key, value, &count);
+                       const char* fault = CompanionSettingFault(key, value, &count);
                        if (fault != nullptr) return fault;
-                       if (key == RobotSettingKey::kFreqName) {
-                         s.stem = std::string(TrimmedRobotValue(value));
+                       if (key == CompanionSettingKey::kFreqName) {
+                         s.stem = std::string(TrimmedCompanionValue(value));
                        } else {
                          s.limit = count;
                        }

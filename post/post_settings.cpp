@@ -32,15 +32,15 @@ class OwnLines final : public ControlObserver {
  private:
   const char* Take(const ControlLine& line) {
     ShortText value;
-    RobotSettingKey shared = FindRobotSettingKey(line.text, &value);
-    if (shared == RobotSettingKey::kRobotName || shared == RobotSettingKey::kCharset) {
+    CompanionSettingKey shared = FindCompanionSettingKey(line.text, &value);
+    if (shared == CompanionSettingKey::kRobotName || shared == CompanionSettingKey::kCharset) {
       size_t count = 0;
       std::string v = Text(value);
-      if (const char* fault = RobotSettingFault(shared, v, &count)) return fault;
-      std::string taken(TrimmedRobotValue(v));
-      if (shared == RobotSettingKey::kCharset) s_.charset = taken;
-      if (shared == RobotSettingKey::kRobotName && !nameSet_) s_.writer = taken;
-      nameSet_ = nameSet_ || shared == RobotSettingKey::kRobotName;
+      if (const char* fault = CompanionSettingFault(shared, v, &count)) return fault;
+      std::string taken(TrimmedCompanionValue(v));
+      if (shared == CompanionSettingKey::kCharset) s_.charset = taken;
+      if (shared == CompanionSettingKey::kRobotName && !nameSet_) s_.writer = taken;
+      nameSet_ = nameSet_ || shared == CompanionSettingKey::kRobotName;
       return nullptr;
     }
     PostSettingKey key = FindPostSettingKey(line.text, &value);
@@ -49,7 +49,7 @@ class OwnLines final : public ControlObserver {
     PostEntry entry;
     entry.lineNumber = line.number;
     if (const char* fault = PostSettingFault(key, v, &s_.postSize, &entry.line)) return fault;
-    std::string taken(TrimmedRobotValue(v));
+    std::string taken(TrimmedCompanionValue(v));
     if (key == PostSettingKey::kPostPath) s_.postPath = taken;
     if (key == PostSettingKey::kOrigin) origin = taken;
     if (key == PostSettingKey::kPost) s_.posts.push_back(entry);

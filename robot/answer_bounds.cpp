@@ -3,8 +3,8 @@
 
 #include "robot/request_line.h"
 
-void AnswerBounds::Start(const RobotNote& note, int64_t now) {
-  for (const AnsweredRequest& a : note.answered) {
+void AnswerBounds::Start(const RobotRecord& record, int64_t now) {
+  for (const AnsweredRequest& a : record.answered) {
     // A clock set back keeps them too.
     if (now - a.when >= kHelpInterval) continue;
     dayReplies_[a.origin] += a.replies;

@@ -2,7 +2,7 @@
 // turn it into an amplifier or a loop: the reply messages of one run, those one origin got in
 // the last day, and the echo of an answer: a message from the origin whose request lines are
 // those of an answer it was sent within a day (a service that sends mail back unquoted). Built
-// from the lock file's note at the start of a run and kept up to date as replies are added.
+// from the lock file's record at the start of a run and kept up to date as replies are added.
 #pragma once
 
 #include <cstddef>
@@ -11,14 +11,14 @@
 #include <string>
 #include <utility>
 
-#include "robot/robot_note.h"
+#include "robot/robot_record.h"
 #include "robot/robot_settings.h"
 
 class AnswerBounds {
  public:
   AnswerBounds(const RobotSettings& settings) : settings_(settings) {}
-  // The answers of the note within a day before now.
-  void Start(const RobotNote& note, int64_t now);
+  // The answers of the record within a day before now.
+  void Start(const RobotRecord& record, int64_t now);
 
   // Reply messages this run may still write.
   size_t RunRoom() const;

@@ -24,8 +24,8 @@ constexpr int kTempTries = 100;
 }  // namespace
 
 ReplyWriter::ReplyWriter(const std::string& folder, const std::string& busyFile,
-                         unsigned replyMode, RobotLock& lock, RobotNote& note)
-    : folder_(folder), busyFile_(busyFile), replyMode_(replyMode), lock_(lock), note_(note) {}
+                         unsigned replyMode, RobotLock& lock, RobotRecord& record)
+    : folder_(folder), busyFile_(busyFile), replyMode_(replyMode), lock_(lock), record_(record) {}
 
 ReplyWriter::~ReplyWriter() { ReleaseBusyFile(); }
 
@@ -93,12 +93,12 @@ void ReplyWriter::WriteParts(Reply& reply) {
 
 bool ReplyWriter::SaveSerial() {
   // Before any reply carrying one of them has a name: a crash must never give a serial twice.
-  std::string text = FormatRobotNote(note_, RobotNow().seconds);
-  if (int error = RobotWriteLockNote(lock_, text); error != 0) {
+  std::string text = FormatRobotRecord(record_, RobotNow().seconds);
+  if (int error = RobotWriteLockRecord(lock_, text); error != 0) {
     FailAll("cannot save the MSGID serial in the lock file: " + RobotErrorText(error));
     return false;
   }
-  noteChanged_ = false;
+  recordChanged_ = false;
   return true;
 }
 
@@ -153,8 +153,8 @@ void ReplyWriter::ReleaseBusyFile() {
   holdsBusyFile_ = false;
   // crashmail creates its busy file without asking whether one is there: one that no longer
   // holds this process's id is the tosser's now, which removes it at its end.
-  FileRead held = RobotReadFile(busyFile_, kMaxBusyNote);
-  if (held.error == 0 && held.bytes == BusyNote()) RobotRemoveFile(busyFile_);
+  FileRead held = RobotReadFile(busyFile_, kMaxBusyStamp);
+  if (held.error == 0 && held.bytes == BusyStamp()) RobotRemoveFile(busyFile_);
 }
 
 void ReplyWriter::NameParts(Reply& reply) {
@@ -231,15 +231,15 @@ void ReplyWriter::NameAndCheck(Reply& reply) {
 }
 
 void ReplyWriter::Watch(Reply& reply) {
-  // Before the mark: a request marked Received whose reply is not in the note could be lost.
+  // Before the mark: a request marked Received whose reply is not in the record could be lost.
   std::string lines;
   const PendingReply& p = reply.pending;
   // An earlier reply of the same request, written over, is answered by this one.
-  size_t before = note_.watched.size();
-  std::erase_if(note_.watched, [&](const WatchedReply& w) {
+  size_t before = record_.watched.size();
+  std::erase_if(record_.watched, [&](const WatchedReply& w) {
     return w.requestDevice == p.identity.device && w.requestInode == p.identity.inode;
   });
-  noteChanged_ = noteChanged_ || note_.watched.size() != before;
+  recordChanged_ = recordChanged_ || record_.watched.size() != before;
   for (const Part& part : reply.parts) {
     WatchedReply watched;
     watched.number = part.number;
@@ -252,10 +252,10 @@ void ReplyWriter::Watch(Reply& reply) {
     watched.requestDevice = p.identity.device;
     watched.requestInode = p.identity.inode;
     lines += FormatWatchedReply(watched);
-    WatchReply(note_, std::move(watched));
+    WatchReply(record_, std::move(watched));
   }
-  if (int error = RobotAppendLockNote(lock_, lines); error != 0) {
-    reply.watchFailure = "cannot keep it in the lock file's note, so a later run cannot see "
+  if (int error = RobotAppendLockRecord(lock_, lines); error != 0) {
+    reply.watchFailure = "cannot keep it in the lock file's record, so a later run cannot see "
                          "whether another program wrote over it: " + RobotErrorText(error);
   }
 }
@@ -338,8 +338,8 @@ void ReplyWriter::ReportReply(const Reply& reply) {
     Log(p.who + ": " + p.lost + "not answered, tried again next run: " + reply.failure);
   }
   if (named && p.helpTo) {
-    note_.helpSent[*p.helpTo] = RobotNow().seconds;
-    noteChanged_ = true;
+    record_.helpSent[*p.helpTo] = RobotNow().seconds;
+    recordChanged_ = true;
   }
   if (named) {
     // For the loop guard and the day's limit of the runs that follow.
@@ -347,9 +347,9 @@ void ReplyWriter::ReportReply(const Reply& reply) {
     answer.when = RobotNow().seconds;
     answer.replies = 0;
     for (const Part& part : reply.parts) answer.replies += part.named ? 1 : 0;
-    NoteAnswer(note_, answer);
-    ForgetFailure(note_, p.identity.device, p.identity.inode);
-    noteChanged_ = true;
+    RecordAnswer(record_, answer);
+    ForgetFailure(record_, p.identity.device, p.identity.inode);
+    recordChanged_ = true;
   }
 }
 
@@ -374,9 +374,9 @@ void ReplyWriter::Close() {
   flushFailure_.clear();
 }
 
-int ReplyWriter::SaveNote() {
-  if (!noteChanged_) return 0;
-  int error = RobotWriteLockNote(lock_, FormatRobotNote(note_, RobotNow().seconds));
-  if (error == 0) noteChanged_ = false;
+int ReplyWriter::SaveRecord() {
+  if (!recordChanged_) return 0;
+  int error = RobotWriteLockRecord(lock_, FormatRobotRecord(record_, RobotNow().seconds));
+  if (error == 0) recordChanged_ = false;
   return error;
 }

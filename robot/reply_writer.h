@@ -1,7 +1,7 @@
 // ReplyWriter: the replies of a group of answered requests, taken to disk in the order that
 // never loses a request: every part written under a temporary name and the MSGID serials they
 // carry saved, all flushed; then reply by reply its parts named, checked to be still its own
-// files, the names flushed, its parts added to the note for the next runs to check again (a
+// files, the names flushed, its parts added to the record for the next runs to check again (a
 // tosser may still write over one), and only then its request marked Received (that mark goes
 // to disk with the next flush). A crash doubles the one reply between its names and its mark at most.
 // The log lines of the group keep the messages' order in a queue of their own.
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "robot/robot_host.h"
-#include "robot/robot_note.h"
+#include "robot/robot_record.h"
 
 // A group is closed at this many replies, bytes of replies or milliseconds of work, so that a
 // crash costs little and a run killed at any moment has made progress. A run's first group is
@@ -39,7 +39,7 @@ struct PendingReply {
   uint16_t attribute = 0;
   std::vector<std::string> parts;          // each a whole *.msg file
   std::optional<FtnAddress> helpTo;        // the origin, when the reply is the help text
-  AnsweredRequest answer;                  // noted once a part is named (replies counted then)
+  AnsweredRequest answer;                  // recorded once a part is named (replies counted then)
 };
 
 struct WriterCounts {
@@ -51,9 +51,9 @@ struct WriterCounts {
 class ReplyWriter {
  public:
   // folder ends with "/"; busyFile is TOSSERLOCK's path, empty for none; replyMode the mode of
-  // the replies; note is the lock file's, saved through lock.
+  // the replies; record is the lock file's, saved through lock.
   ReplyWriter(const std::string& folder, const std::string& busyFile, unsigned replyMode,
-              RobotLock& lock, RobotNote& note);
+              RobotLock& lock, RobotRecord& record);
   ~ReplyWriter();
   ReplyWriter(const ReplyWriter&) = delete;
   ReplyWriter& operator=(const ReplyWriter&) = delete;
@@ -68,10 +68,10 @@ class ReplyWriter {
   bool Due() const;
   // Takes the group's replies to disk and logs what was done with each request.
   void Close();
-  // Saves the note (the help texts sent) when it changed since it was last saved.
-  int SaveNote();
-  // The note was changed by another (the replies no longer watched).
-  void NoteChanged() { noteChanged_ = true; }
+  // Saves the record (the help texts sent) when it changed since it was last saved.
+  int SaveRecord();
+  // The record was changed by another (the replies no longer watched).
+  void RecordChanged() { recordChanged_ = true; }
 
   const WriterCounts& counts() const { return counts_; }
   // Whether the run's wait for the tosser's busy file ran out: no reply is named in this run.
@@ -124,8 +124,8 @@ class ReplyWriter {
   bool busyGaveUp_ = false;
   unsigned replyMode_;
   RobotLock& lock_;
-  RobotNote& note_;
-  bool noteChanged_ = false;
+  RobotRecord& record_;
+  bool recordChanged_ = false;
   uint32_t next_ = 2;
   uint32_t floor_ = 1;
   NamingWay way_ = NamingWay::kLink;

@@ -22,21 +22,21 @@ struct RobotLock {
 // held it too long, EINTR when a stop signal ended the wait, EPERM when the file is another
 // user's.
 int RobotTakeLock(const std::string& path, RobotLock* lock);
-// The note the lock file keeps between runs (the MSGID serial, the help texts sent), and its
+// The record the lock file keeps between runs (the MSGID serial, the help texts sent), and its
 // update: written over the old one from its start, then cut to its length and flushed, so that
 // a crash leaves the old first line or the new one.
-std::string RobotReadLockNote(const RobotLock& lock);
-int RobotWriteLockNote(const RobotLock& lock, const std::string& note);
-// Adds lines at the note's end (not flushed: the next RobotFlushFolder takes them to disk).
-int RobotAppendLockNote(const RobotLock& lock, const std::string& lines);
+std::string RobotReadLockRecord(const RobotLock& lock);
+int RobotWriteLockRecord(const RobotLock& lock, const std::string& record);
+// Adds lines at the record's end (not flushed: the next RobotFlushFolder takes them to disk).
+int RobotAppendLockRecord(const RobotLock& lock, const std::string& lines);
 void RobotReleaseLock(RobotLock& lock);
 
-// The tosser's busy file: created exclusively with BusyNote() in it. EEXIST when another holds
+// The tosser's busy file: created exclusively with BusyStamp() in it. EEXIST when another holds
 // it; *holder then gets the process id written in it, 0 when it holds none.
 int RobotCreateBusyFile(const std::string& path, int* holder);
 // What the robot writes in a busy file: its process id and a line end.
-std::string BusyNote();
-inline constexpr size_t kMaxBusyNote = 32;
+std::string BusyStamp();
+inline constexpr size_t kMaxBusyStamp = 32;
 // Whether the process is gone (a busy file naming it was left by a crash).
 bool RobotProcessIsGone(int process);
 
@@ -85,7 +85,7 @@ int64_t RobotModifiedAt(const std::string& path);
 bool RobotFileHolds(const std::string& path, const FileIdentity& identity,
                     const std::string& bytes);
 // Takes to disk what was written since the last flush: the new files and the marks (each file
-// flushed by itself), the note's added lines, then the folder's names. One flush serves a
+// flushed by itself), the record's added lines, then the folder's names. One flush serves a
 // whole group of replies.
 int RobotFlushFolder(const std::string& folder);
 

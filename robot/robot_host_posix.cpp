@@ -20,8 +20,8 @@
 
 namespace {
 
-// The most bytes of the lock file's note that are read.
-constexpr size_t kMaxNote = 1024 * 1024;
+// The most bytes of the lock file's record that are read.
+constexpr size_t kMaxRecord = 1024 * 1024;
 // The mode of a file the robot creates for its own use.
 constexpr mode_t kPrivateMode = 0600;
 
@@ -43,7 +43,7 @@ struct Unflushed {
   bool dataOnly;  // a mark in place: its bytes, not its times
 };
 std::vector<Unflushed> g_unflushed;
-int g_unflushedNote = -1;  // the lock file, when lines were added to its note
+int g_unflushedRecord = -1;  // the lock file, when lines were added to its record
 int g_flushError = 0;      // the first error of a flush done early
 bool g_named = false;      // a reply was named since the last flush: the folder is flushed too
 
@@ -193,38 +193,38 @@ int RobotTakeLock(const std::string& path, RobotLock* lock) {
   return 0;
 }
 
-std::string RobotReadLockNote(const RobotLock& lock) {
+std::string RobotReadLockRecord(const RobotLock& lock) {
   struct stat info;
   if (seam::Fstat(lock.handle, &info) != 0 || info.st_size <= 0) return std::string();
-  std::string note(std::min(kMaxNote, static_cast<size_t>(info.st_size)), '\0');
-  ssize_t n = ReadUpToAt(lock.handle, note.data(), note.size(), 0);
-  note.resize(n > 0 ? static_cast<size_t>(n) : 0);
-  return note;
+  std::string record(std::min(kMaxRecord, static_cast<size_t>(info.st_size)), '\0');
+  ssize_t n = ReadUpToAt(lock.handle, record.data(), record.size(), 0);
+  record.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return record;
 }
 
-int RobotWriteLockNote(const RobotLock& lock, const std::string& note) {
+int RobotWriteLockRecord(const RobotLock& lock, const std::string& record) {
   // Never cut first: the serial at its start is always there, old or new.
-  if (int error = WriteFullyAt(lock.handle, note.data(), note.size(), 0); error != 0) return error;
+  if (int error = WriteFullyAt(lock.handle, record.data(), record.size(), 0); error != 0) return error;
   // Cut only what is longer: some file systems (FAT through FUSE) cannot cut a file at all.
   struct stat info;
   if (seam::Fstat(lock.handle, &info) != 0) return errno;
-  if (info.st_size > static_cast<off_t>(note.size()) &&
-      seam::Ftruncate(lock.handle, static_cast<off_t>(note.size())) != 0) {
+  if (info.st_size > static_cast<off_t>(record.size()) &&
+      seam::Ftruncate(lock.handle, static_cast<off_t>(record.size())) != 0) {
     return errno;
   }
   return seam::Fsync(lock.handle) == 0 ? 0 : errno;
 }
 
-int RobotAppendLockNote(const RobotLock& lock, const std::string& lines) {
+int RobotAppendLockRecord(const RobotLock& lock, const std::string& lines) {
   struct stat info;
   if (seam::Fstat(lock.handle, &info) != 0) return errno;
-  g_unflushedNote = lock.handle;
+  g_unflushedRecord = lock.handle;
   return WriteFullyAt(lock.handle, lines.data(), lines.size(), info.st_size);
 }
 
 void RobotReleaseLock(RobotLock& lock) {
   if (lock.handle >= 0) seam::Close(lock.handle);
-  if (g_unflushedNote == lock.handle) g_unflushedNote = -1;
+  if (g_unflushedRecord == lock.handle) g_unflushedRecord = -1;
   lock.handle = -1;
 }
 
@@ -232,7 +232,7 @@ namespace {
 
 // The process id a held busy file names, 0 when it names none (the tosser's own is empty).
 int BusyFileHolder(const std::string& path) {
-  FileRead read = RobotReadFile(path, kMaxBusyNote);
+  FileRead read = RobotReadFile(path, kMaxBusyStamp);
   if (read.error != 0) return 0;
   char* end = nullptr;
   long value = strtol(read.bytes.c_str(), &end, 10);
@@ -240,15 +240,15 @@ int BusyFileHolder(const std::string& path) {
   return whole && value > 0 && value <= INT_MAX ? static_cast<int>(value) : 0;
 }
 
-// Writes the note beside the busy name, then links it there: the busy file appears with its
-// note or not at all, so a kill never leaves an empty one, which the tosser and every later
+// Writes the stamp beside the busy name, then links it there: the busy file appears with its
+// stamp or not at all, so a kill never leaves an empty one, which the tosser and every later
 // robot would take for the tosser's own. ENOTSUP where the file system has no hard links.
 int LinkBusyFile(const std::string& path) {
   std::string temp = path + "." + std::to_string(RobotProcessId());
   int handle = OpenIn(temp, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0664);
   if (handle < 0) return ENOTSUP;
-  std::string note = BusyNote();
-  int error = CloseKeepingError(handle, WriteFully(handle, note.data(), note.size()));
+  std::string stamp = BusyStamp();
+  int error = CloseKeepingError(handle, WriteFully(handle, stamp.data(), stamp.size()));
   Place from = PlaceOf(temp), to = PlaceOf(path);
   if (error == 0 && from.folder == to.folder &&
       seam::LinkAt(from.folder, from.name.c_str(), to.name.c_str()) != 0) {
@@ -264,11 +264,11 @@ int RobotCreateBusyFile(const std::string& path, int* holder) {
   *holder = 0;
   int error = LinkBusyFile(path);
   if (error == ENOTSUP) {
-    // Without hard links: created exclusively, the note written after.
+    // Without hard links: created exclusively, the stamp written after.
     int handle = OpenIn(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0664);
     if (handle >= 0) {
-      std::string note = BusyNote();
-      error = CloseKeepingError(handle, WriteFully(handle, note.data(), note.size()));
+      std::string stamp = BusyStamp();
+      error = CloseKeepingError(handle, WriteFully(handle, stamp.data(), stamp.size()));
       if (error != 0) UnlinkIn(path);
       return error;
     }
@@ -278,7 +278,7 @@ int RobotCreateBusyFile(const std::string& path, int* holder) {
   return error;
 }
 
-std::string BusyNote() { return std::to_string(RobotProcessId()) + "\n"; }
+std::string BusyStamp() { return std::to_string(RobotProcessId()) + "\n"; }
 
 bool RobotProcessIsGone(int process) {
   return process > 0 && seam::Kill(process, 0) != 0 && errno == ESRCH;
@@ -398,12 +398,12 @@ bool RobotFileHolds(const std::string& path, const FileIdentity& identity,
 }
 
 int RobotFlushFolder(const std::string& folder) {
-  // The note's lines (the replies a mark needs watched), the files written and marked since
+  // The record's lines (the replies a mark needs watched), the files written and marked since
   // the last flush, then the names.
-  if (g_unflushedNote >= 0 && seam::Fsync(g_unflushedNote) != 0 && g_flushError == 0) {
+  if (g_unflushedRecord >= 0 && seam::Fsync(g_unflushedRecord) != 0 && g_flushError == 0) {
     g_flushError = errno;
   }
-  g_unflushedNote = -1;
+  g_unflushedRecord = -1;
   FlushFiles();
   int error = std::exchange(g_flushError, 0);
   // Only names need the folder's flush (a temporary name a crash leaves is removed next run).
@@ -493,7 +493,7 @@ int RobotBecome(unsigned user, unsigned group) {
 
 std::string RobotUserName(unsigned user) {
   // The user list read directly: a static program has no name service.
-  FileRead list = RobotReadFile("/etc/passwd", kMaxNote);
+  FileRead list = RobotReadFile("/etc/passwd", kMaxRecord);
   std::string number = std::to_string(user);
   size_t start = 0;
   while (list.error == 0 && start < list.bytes.size()) {

@@ -17,9 +17,9 @@
 
 namespace {
 
-// The most bytes of the lock file's note that are read.
-constexpr size_t kMaxNote = 1024 * 1024;
-// The lock lies far past the note, so that reading and writing the note never meets it.
+// The most bytes of the lock file's record that are read.
+constexpr size_t kMaxRecord = 1024 * 1024;
+// The lock lies far past the record, so that reading and writing the record never meets it.
 constexpr DWORD kLockOffsetLow = 0xFFFFFFFEu;
 constexpr DWORD kLockOffsetHigh = 0x7FFFFFFFu;
 // Every handle opened here lets others read, write, rename and remove the file meanwhile, as a
@@ -53,9 +53,9 @@ int g_stopSignalsError = 0;
 // Why no answer folder will do (kNoAnswerFolder).
 std::string g_noAnswerFolder;
 // The messages named or marked since the last flush, flushed by RobotFlushFolder, and the lock
-// file when lines were added to its note.
+// file when lines were added to its record.
 std::vector<std::string> g_unflushed;
-HANDLE g_unflushedNote = nullptr;
+HANDLE g_unflushedRecord = nullptr;
 
 struct ErrorClass {
   DWORD windows;
@@ -289,37 +289,37 @@ int RobotTakeLock(const std::string& path, RobotLock* lock) {
   return 0;
 }
 
-std::string RobotReadLockNote(const RobotLock& lock) {
+std::string RobotReadLockRecord(const RobotLock& lock) {
   LARGE_INTEGER size;
   if (!GetFileSizeEx(AsHandle(lock.handle), &size) || size.QuadPart <= 0) return std::string();
-  std::string note(std::min(kMaxNote, static_cast<size_t>(size.QuadPart)), '\0');
-  long n = ReadAt(AsHandle(lock.handle), note.data(), note.size(), 0);
-  note.resize(n > 0 ? static_cast<size_t>(n) : 0);
-  return note;
+  std::string record(std::min(kMaxRecord, static_cast<size_t>(size.QuadPart)), '\0');
+  long n = ReadAt(AsHandle(lock.handle), record.data(), record.size(), 0);
+  record.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return record;
 }
 
-int RobotWriteLockNote(const RobotLock& lock, const std::string& note) {
+int RobotWriteLockRecord(const RobotLock& lock, const std::string& record) {
   HANDLE handle = AsHandle(lock.handle);
   // Never cut first: the serial at its start is always there, old or new.
-  if (int error = WriteAt(handle, note.data(), note.size(), 0); error != 0) return error;
+  if (int error = WriteAt(handle, record.data(), record.size(), 0); error != 0) return error;
   LARGE_INTEGER end;
-  end.QuadPart = static_cast<LONGLONG>(note.size());
+  end.QuadPart = static_cast<LONGLONG>(record.size());
   if (!SetFilePointerEx(handle, end, nullptr, FILE_BEGIN)) return LastError();
   if (!RobotSysSetEndOfFile(handle)) return LastError();
   return RobotSysFlushFileBuffers(handle) ? 0 : LastError();
 }
 
-int RobotAppendLockNote(const RobotLock& lock, const std::string& lines) {
+int RobotAppendLockRecord(const RobotLock& lock, const std::string& lines) {
   LARGE_INTEGER size;
   if (!GetFileSizeEx(AsHandle(lock.handle), &size)) return LastError();
-  g_unflushedNote = AsHandle(lock.handle);
+  g_unflushedRecord = AsHandle(lock.handle);
   return WriteAt(AsHandle(lock.handle), lines.data(), lines.size(),
                  static_cast<uint64_t>(size.QuadPart));
 }
 
 void RobotReleaseLock(RobotLock& lock) {
   if (lock.handle == -1) return;
-  if (g_unflushedNote == AsHandle(lock.handle)) g_unflushedNote = nullptr;
+  if (g_unflushedRecord == AsHandle(lock.handle)) g_unflushedRecord = nullptr;
   OVERLAPPED where = At(0);
   where.Offset = kLockOffsetLow;
   where.OffsetHigh = kLockOffsetHigh;
@@ -331,19 +331,19 @@ void RobotReleaseLock(RobotLock& lock) {
 
 int RobotCreateBusyFile(const std::string& path, int* holder) {
   *holder = 0;
-  // The note is written beside the busy name, then renamed there without replacing: the busy
-  // file appears with its note or not at all, so a kill never leaves an empty one, which the
+  // The stamp is written beside the busy name, then renamed there without replacing: the busy
+  // file appears with its stamp or not at all, so a kill never leaves an empty one, which the
   // tosser and every later robot would take for the tosser's own.
   std::string temp = path + "." + std::to_string(RobotProcessId());
   DeleteFileA(temp.c_str());
-  int error = WriteNew(temp, BusyNote(), nullptr);
+  int error = WriteNew(temp, BusyStamp(), nullptr);
   if (error != 0) return error;
   if (!RobotSysMoveFileEx(temp.c_str(), path.c_str(), 0)) {
     error = LastError();
     DeleteFileA(temp.c_str());
   }
   if (error == EEXIST) {
-    FileRead read = RobotReadFile(path, kMaxBusyNote);
+    FileRead read = RobotReadFile(path, kMaxBusyStamp);
     char* end = nullptr;
     long value = read.error == 0 ? strtol(read.bytes.c_str(), &end, 10) : 0;
     bool whole = end != nullptr && end != read.bytes.c_str() && (*end == '\n' || *end == '\0');
@@ -352,7 +352,7 @@ int RobotCreateBusyFile(const std::string& path, int* holder) {
   return error;
 }
 
-std::string BusyNote() { return std::to_string(RobotProcessId()) + "\n"; }
+std::string BusyStamp() { return std::to_string(RobotProcessId()) + "\n"; }
 
 bool RobotProcessIsGone(int process) {
   if (process <= 0) return false;
@@ -459,10 +459,10 @@ int RobotFlushFolder(const std::string&) {
     if (error == 0 && failure != ENOENT) error = failure;  // one gone since is no failure
   }
   g_unflushed.clear();
-  if (g_unflushedNote != nullptr && !RobotSysFlushFileBuffers(g_unflushedNote) && error == 0) {
+  if (g_unflushedRecord != nullptr && !RobotSysFlushFileBuffers(g_unflushedRecord) && error == 0) {
     error = LastError();
   }
-  g_unflushedNote = nullptr;
+  g_unflushedRecord = nullptr;
   return error;
 }
 

@@ -71,7 +71,7 @@ RobotRun::RobotRun(const RobotSettings& settings, const std::string& quorin, uns
                   ? settings.mailPath + kFolderEnd
                   : settings.mailPath),
       control_(control),
-      writer_(folder_, settings.tosserLock, replyMode, lock_, note_),
+      writer_(folder_, settings.tosserLock, replyMode, lock_, record_),
       bounds_(settings) {}
 
 RobotRun::~RobotRun() {
@@ -104,8 +104,8 @@ bool RobotRun::Open() {
     failed_ = true;
     return false;
   }
-  note_ = ReadRobotNote(RobotReadLockNote(lock_));
-  bounds_.Start(note_, RobotNow().seconds);
+  record_ = ReadRobotRecord(RobotReadLockRecord(lock_));
+  bounds_.Start(record_, RobotNow().seconds);
   opened_ = true;
   RecheckWatchedReplies();
   return true;
@@ -117,7 +117,7 @@ void RobotRun::RecheckWatchedReplies() {
   // Received, is then a lost answer: the mark is taken back, so that this run answers it again.
   int64_t now = RobotNow().seconds;
   std::deque<WatchedReply> kept, lost;
-  for (const WatchedReply& r : note_.watched) {
+  for (const WatchedReply& r : record_.watched) {
     std::string name = std::to_string(r.number) + ".msg";
     FileRead found = RobotReadFile(folder_ + name, r.size + 1);
     if (found.error == ENOENT) continue;  // exported and killed
@@ -137,7 +137,7 @@ void RobotRun::RecheckWatchedReplies() {
       lost.push_back(r);
     }
   }
-  if (lost.empty() && kept.size() == note_.watched.size()) return;
+  if (lost.empty() && kept.size() == record_.watched.size()) return;
   // The marks taken back go to disk before their requests are answered again.
   if (!lost.empty() && RobotFlushFolder(folder_) != 0) {
     // Answered now, they could be answered once more after a crash: the next run does it.
@@ -152,8 +152,8 @@ void RobotRun::RecheckWatchedReplies() {
   // Watched until the answer again is: a run that cannot give it leaves the next one to know
   // the request for a lost answer (which the loop guard must not hold back).
   kept.insert(kept.end(), lost.begin(), lost.end());
-  note_.watched = std::move(kept);
-  writer_.NoteChanged();
+  record_.watched = std::move(kept);
+  writer_.RecordChanged();
 }
 
 RobotRun::TakeBack RobotRun::TakeBackMark(const WatchedReply& r) {
@@ -176,7 +176,7 @@ RobotRun::TakeBack RobotRun::TakeBackMark(const WatchedReply& r) {
   std::string& said = lostReplies_[identity];
   said += (said.empty() ? "" : "; ") + lostOne;
   // Taken back already (by a run that could not flush that, or that ended before it saved the
-  // note).
+  // record).
   if ((attribute & kReceived) == 0) return TakeBack::kTakenBack;
   int error = RobotMarkMessage(folder_ + r.request, identity, kAttributeOffset, attribute,
                                attribute & ~kReceived);
@@ -201,7 +201,7 @@ void RobotRun::RemoveLeftovers() {
   RobotRemoveStalePrivateFolders(kPrivateStem);
   if (!settings_.tosserLock.empty()) {
     auto log = [&](const std::string& line) { Log(line); };
-    RemoveDeadBusyNotes(settings_.tosserLock, log);
+    RemoveDeadBusyStamps(settings_.tosserLock, log);
     RemoveDeadBusyFile(settings_.tosserLock, log);
   }
 }
@@ -243,8 +243,8 @@ bool RobotRun::NextBatch(std::vector<MessageEntry>* batch) {
 
 uint32_t RobotRun::NextSerial() {
   uint32_t now = static_cast<uint32_t>(RobotNow().seconds);
-  note_.serial = std::max(note_.serial + 1, now);
-  return note_.serial;
+  record_.serial = std::max(record_.serial + 1, now);
+  return record_.serial;
 }
 
 bool RobotRun::RepliesToRobot(const std::string& reply) const {
@@ -431,7 +431,7 @@ bool RobotRun::IsLoop(const Message& m) {
     MarkOnly(m, "it is a reply (its subject begins with Re:) and holds no request line");
   } else if (m.requests.requests.empty() && lostReplies_.count(m.file.identity) == 0 &&
              (helpGiven_.count(m.origin) != 0 ||
-              HelpSentRecently(note_, m.origin, RobotNow().seconds))) {
+              HelpSentRecently(record_, m.origin, RobotNow().seconds))) {
     MarkOnly(m, "it holds no request line, and this address was sent the help text less than "
                 "a day ago");
   } else {
@@ -580,7 +580,7 @@ void RobotRun::Stop(int signal) { stopSignal_ = signal; }
 
 void RobotRun::Close() {
   writer_.Close();
-  if (opened_) NoteFailures();
+  if (opened_) RecordFailures();
   if (stopSignal_ == 0) stopSignal_ = RobotStopAsked();  // also one that came while it wrote
   if (int error = marked_ ? RobotFlushFolder(folder_) : 0; error != 0) {
     // After a crash they may be looked at again, and marked again: nothing is sent twice.
@@ -588,7 +588,7 @@ void RobotRun::Close() {
         RobotErrorText(error));
     failed_ = true;
   }
-  if (opened_ && writer_.SaveNote() != 0) failed_ = true;
+  if (opened_ && writer_.SaveRecord() != 0) failed_ = true;
   const WriterCounts& c = writer_.counts();
   if (c.failures > 0) failed_ = true;
   if (waitingForTheTosser_ > 0) {

@@ -15,7 +15,7 @@
 #include "robot/reply_writer.h"
 #include "robot/request_line.h"
 #include "robot/robot_host.h"
-#include "robot/robot_note.h"
+#include "robot/robot_record.h"
 #include "robot/robot_settings.h"
 #include "robot/stored_message.h"
 
@@ -105,8 +105,8 @@ class RobotRun {
   // A file too short for a header, logged by the first run that finds it.
   bool ShortAndLogged(const std::string& name, const std::string& flaw);
   void CompareIntl(const Message& m);
-  // The failures of this run go into the note; the short files seen replace those noted.
-  void NoteFailures();
+  // The failures of this run go into the record; the short files seen replace those recorded.
+  void RecordFailures();
   ReplyFields Fields(const Message& m);
   uint32_t NextSerial();
 
@@ -117,7 +117,7 @@ class RobotRun {
   ControlFileWatch& control_;
   bool controlUnsure_ = false;  // the last answer was given from a control file not trusted
   RobotLock lock_;
-  RobotNote note_;
+  RobotRecord record_;
   ReplyWriter writer_;
   bool opened_ = false;
   bool stoppedWaiting_ = false;  // a stop signal ended the wait for the lock

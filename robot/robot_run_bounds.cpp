@@ -26,10 +26,10 @@ bool RobotRun::HeldBack(const Message& m) {
     ++waiting_;
     return true;
   }
-  if (const FailedRequest* f = FailureOf(note_, id.device, id.inode);
+  if (const FailedRequest* f = FailureOf(record_, id.device, id.inode);
       f != nullptr && f->runs >= kMostFailedRuns && !lost) {
-    ForgetFailure(note_, id.device, id.inode);
-    writer_.NoteChanged();
+    ForgetFailure(record_, id.device, id.inode);
+    writer_.RecordChanged();
     MarkOnly(m, "it failed the same way in " + std::to_string(f->runs) +
                     " runs in a row (the log lines of those runs say why); answer it by hand");
     failed_ = true;  // the operator should see it once
@@ -75,7 +75,7 @@ size_t RobotRun::PartsFor(const Message& m, const std::string& body) {
 bool RobotRun::ShortAndLogged(const std::string& name, const std::string& flaw) {
   if (flaw != kShorterThanHeader) return false;
   if (shortSeen_.size() < kMaxShortFiles) shortSeen_.insert(name);
-  return note_.shortFiles.count(name) != 0;
+  return record_.shortFiles.count(name) != 0;
 }
 
 void RobotRun::CompareIntl(const Message& m) {
@@ -96,22 +96,22 @@ void RobotRun::CompareIntl(const Message& m) {
        "; a reply goes where INTL says");
 }
 
-void RobotRun::NoteFailures() {
+void RobotRun::RecordFailures() {
   // A failure counts only in a run that answered another request: one of quorin or of the
   // system, which fails every request, never marks any.
   int64_t now = RobotNow().seconds;
   if (writer_.counts().answered > 0) {
-    for (const auto& [id, why] : failedNow_) NoteFailure(note_, id.device, id.inode, why, now);
-    if (!failedNow_.empty()) writer_.NoteChanged();
+    for (const auto& [id, why] : failedNow_) RecordFailure(record_, id.device, id.inode, why, now);
+    if (!failedNow_.empty()) writer_.RecordChanged();
   }
   failedNow_.clear();
   // A complete scan saw every short file there is; the names of the others are forgotten.
   bool complete = stopSignal_ == 0 && RobotStopAsked() == 0 && !more_;
   std::set<std::string> kept = shortSeen_;
-  if (!complete) kept.insert(note_.shortFiles.begin(), note_.shortFiles.end());
+  if (!complete) kept.insert(record_.shortFiles.begin(), record_.shortFiles.end());
   while (kept.size() > kMaxShortFiles) kept.erase(std::prev(kept.end()));
-  if (kept != note_.shortFiles) {
-    note_.shortFiles = std::move(kept);
-    writer_.NoteChanged();
+  if (kept != record_.shortFiles) {
+    record_.shortFiles = std::move(kept);
+    writer_.RecordChanged();
   }
 }

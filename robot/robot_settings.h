@@ -27,7 +27,7 @@ struct RobotSettings {
 
 // The value of one of the robot's lines, the rest of the line after the key; returns an
 // English reason when it is not valid, nullptr when it was taken.
-const char* ApplyRobotSetting(RobotSettingKey key, std::string_view value, RobotSettings& s);
+const char* ApplyRobotSetting(CompanionSettingKey key, std::string_view value, RobotSettings& s);
 
 // The name a toUserName or fromUserName is, as the settings write it, matched without regard to
 // the case of a to z and to blanks around it; empty when it is none of them.

@@ -7,11 +7,11 @@ namespace {
 
 TEST(RobotSettingValues, ValidValuesAreTakenTrimmed) {
   RobotSettings s;
-  EXPECT_EQ(ApplyRobotSetting(RobotSettingKey::kRobotName, "  Faq Robot \t", s), nullptr);
-  EXPECT_EQ(ApplyRobotSetting(RobotSettingKey::kRobotName, "Areafix", s), nullptr);
-  EXPECT_EQ(ApplyRobotSetting(RobotSettingKey::kRequestLimit, " 5", s), nullptr);
-  EXPECT_EQ(ApplyRobotSetting(RobotSettingKey::kReplySize, "4096 ", s), nullptr);
-  EXPECT_EQ(ApplyRobotSetting(RobotSettingKey::kCharset, "CP437 2", s), nullptr);
+  EXPECT_EQ(ApplyRobotSetting(CompanionSettingKey::kRobotName, "  Faq Robot \t", s), nullptr);
+  EXPECT_EQ(ApplyRobotSetting(CompanionSettingKey::kRobotName, "Areafix", s), nullptr);
+  EXPECT_EQ(ApplyRobotSetting(CompanionSettingKey::kRequestLimit, " 5", s), nullptr);
+  EXPECT_EQ(ApplyRobotSetting(CompanionSettingKey::kReplySize, "4096 ", s), nullptr);
+  EXPECT_EQ(ApplyRobotSetting(CompanionSettingKey::kCharset, "CP437 2", s), nullptr);
   EXPECT_EQ(s.names, (std::vector<std::string>{"Faq Robot", "Areafix"}));
   EXPECT_EQ(s.requestLimit, 5u);
   EXPECT_EQ(s.replySize, 4096u);
@@ -20,16 +20,16 @@ TEST(RobotSettingValues, ValidValuesAreTakenTrimmed) {
   EXPECT_EQ(s.replyParts, 10u);
   EXPECT_EQ(s.runLimit, 200u);
   EXPECT_EQ(s.dayLimit, 50u);
-  EXPECT_EQ(ApplyRobotSetting(RobotSettingKey::kReplyParts, "50", s), nullptr);
-  EXPECT_EQ(ApplyRobotSetting(RobotSettingKey::kRunLimit, "100000", s), nullptr);
-  EXPECT_EQ(ApplyRobotSetting(RobotSettingKey::kDayLimit, " 1 ", s), nullptr);
+  EXPECT_EQ(ApplyRobotSetting(CompanionSettingKey::kReplyParts, "50", s), nullptr);
+  EXPECT_EQ(ApplyRobotSetting(CompanionSettingKey::kRunLimit, "100000", s), nullptr);
+  EXPECT_EQ(ApplyRobotSetting(CompanionSettingKey::kDayLimit, " 1 ", s), nullptr);
   EXPECT_EQ(s.replyParts, 50u);
   EXPECT_EQ(s.runLimit, 100000u);
   EXPECT_EQ(s.dayLimit, 1u);
 }
 
 TEST(RobotSettingValues, WrongValuesAreRefusedAndChangeNothing) {
-  using K = RobotSettingKey;
+  using K = CompanionSettingKey;
   const struct {
     K key;
     const char* value;

@@ -224,7 +224,7 @@ TEST(RobotHostileNetmail, TwoHundredForgedOriginsGetNoMoreThanTheRunLimitInARun)
 }
 
 // One origin that asks again and again, run after run: DAYLIMIT reply messages in a day, kept
-// in the lock file's note across runs; then its requests are marked, not answered.
+// in the lock file's record across runs; then its requests are marked, not answered.
 TEST(RobotHostileNetmail, AnOriginGetsNoMoreThanTheDayLimitAcrossRuns) {
   RobotBox box;
   box.WriteControl({"DAYLIMIT 4", "REPLYSIZE 256", "REPLYPARTS 3"});

@@ -98,7 +98,7 @@ TEST(RobotFaults, AReplyNamedButNotMarkedIsLoggedAsWhatItIs) {
   const Outcome cases[] = {
       // The flush between naming and marking: a mark on disk before the reply's name would
       // lose the request in a crash.
-      // The flushes in mail: the lock file's note (1), the reply (2), the folder's names (3).
+      // The flushes in mail: the lock file's record (1), the reply (2), the folder's names (3).
       {"fsync:3:EIO@mail", 1,
        (notMarked + "cannot flush the reply's name to disk: Input/output error (written: 3.msg)")
            ,

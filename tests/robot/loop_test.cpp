@@ -133,7 +133,7 @@ TEST(RobotLoops, AnOriginGetsTheHelpTextOnceADay) {
                             "a day ago";
   EXPECT_EQ(CountLines(first.log, "3.msg" + again), 1) << first.log;
 
-  // The next run remembers it, from the lock file's note; another origin is not concerned.
+  // The next run remembers it, from the lock file's record; another origin is not concerned.
   box.Message(5, Away("Away again"));
   MsgFields other = Away("Hello");
   other.text = NetmailText("2:5020/7", "2:5020/2", {"Hello"});

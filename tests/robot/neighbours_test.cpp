@@ -58,7 +58,7 @@ TEST(RobotNeighbours, AKillWhileTakingTheBusyFileNeverLeavesItEmpty) {
   EXPECT_FALSE(box.Exists("crashmail.prefs.busy"));
 }
 
-TEST(RobotNeighbours, TheBusyNoteOfARobotKilledBeforeItsLinkIsRemovedByTheNext) {
+TEST(RobotNeighbours, TheBusyStampOfARobotKilledBeforeItsLinkIsRemovedByTheNext) {
   RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
   std::string busy = WithBusyFile(box, "link:1:kill@prefs.busy");
   pid_t robot = box.Start();
@@ -88,7 +88,7 @@ TEST(RobotNeighbours, TheBusyNoteOfARobotKilledBeforeItsLinkIsRemovedByTheNext) 
   RobotResult r = box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(CountLines(r.log, "removed " + busy + "." + std::to_string(robot) +
-                                  ", the note of a robot (process " + std::to_string(robot) +
+                                  ", the busy stamp of a robot (process " + std::to_string(robot) +
                                   ") that was killed while it took the tosser's busy file"),
             1)
       << r.log;

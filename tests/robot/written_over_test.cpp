@@ -1,6 +1,6 @@
 // A reply written over after the run that named it had checked it: a tosser that picked the
 // same number with stat opens it O_TRUNC long after and writes its mail there. The next run
-// finds that in the lock file's note, takes back the request's Received mark and answers it
+// finds that in the lock file's record, takes back the request's Received mark and answers it
 // again; a reply the tosser only exported (its attribute word) or exported and killed is done,
 // also when mail tossed later has taken its number.
 #include <gtest/gtest.h>
@@ -251,13 +251,13 @@ TEST(RobotWrittenOver, AReplyThatCannotBeWatchedIsToldAsSuch) {
   RobotResult r = box.Run();
   EXPECT_EQ(r.exitCode, 1) << r.log;
   ExpectLogged(r, "2.msg: Ann User at 2:5020/1: answered and marked, but cannot keep "
-                  "it in the lock file's note, so a later run cannot see whether "
+                  "it in the lock file's record, so a later run cannot see whether "
                   "another program wrote over it: Input/output error (written: "
                   "3.msg)");
   EXPECT_TRUE(MarkedReceived(box, 2));
 }
 
-TEST(RobotWrittenOver, AnOlderNoteIsReadAndGainsTheWatchedReplies) {
+TEST(RobotWrittenOver, AnOlderRecordIsReadAndGainsTheWatchedReplies) {
   for (const char* old : {"6b4f00a2\n", "6b4f00a2\nhelp 2:5020/9 1800000000\n"}) {
     SCOPED_TRACE(old);
     RobotBox box;

@@ -7,13 +7,13 @@
 
 namespace {
 
-bool IsRobotSetting(RobotSettingKey key) { return !IsFreqSetting(key); }
+bool IsRobotSetting(CompanionSettingKey key) { return !IsFreqSetting(key); }
 
 }  // namespace
 
 ControlReading ReadRobotSettings(const std::string& controlFile, RobotSettings& s) {
   CompanionLines own{IsRobotSetting, "a robot setting",
-                     [&s](RobotSettingKey key, std::string_view value) {
+                     [&s](CompanionSettingKey key, std::string_view value) {
                        return ApplyRobotSetting(key, value, s);
                      }};
   CompanionReading reading = ReadCompanionSettings(controlFile, own);

@@ -1,11 +1,11 @@
 // quorin-post's lines in the check: the values by its rule (refused ones stop quorin-post, so
 // they are errors when the companions' needs are checked), POSTPATH's folder, and what a POST
 // line would post.
-#include "companion/post_findings.h"
+#include "check/post_findings.h"
 
 #include <string_view>
 
-#include "companion/check_host.h"
+#include "check/check_host.h"
 #include "companion/full_path.h"
 #include "companion/setting_keys.h"
 
@@ -41,7 +41,7 @@ void SettingLine(CheckState& state, const ControlLine& line) {
   }
   if (key == PostSettingKey::kPostPath) {
     state.post.postPath = true;
-    PostPathFolder(state, line, std::string(TrimmedRobotValue(v)));
+    PostPathFolder(state, line, std::string(TrimmedCompanionValue(v)));
   }
   if (key == PostSettingKey::kPost) state.post.lines.push_back({line.number, post});
 }

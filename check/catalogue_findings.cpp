@@ -1,11 +1,11 @@
 // The catalogue, line by line, as the requests F, L and S walk it.
-#include "companion/catalogue_findings.h"
+#include "check/catalogue_findings.h"
 
 #include <string_view>
 
-#include "companion/document_findings.h"
-#include "control/node_address.h"
+#include "check/document_findings.h"
 #include "companion/setting_keys.h"
+#include "control/node_address.h"
 
 namespace {
 
@@ -117,12 +117,12 @@ void MaybeMisplacedSetting(CheckState& state, const ControlLine& line, const Cat
     return;
   }
   ShortText value;
-  RobotSettingKey robot = FindRobotSettingKey(line.text, &value);
-  if (robot == RobotSettingKey::kNone) return;
-  const char* name = kRobotSettingKeys[static_cast<int>(robot)];
+  CompanionSettingKey robot = FindCompanionSettingKey(line.text, &value);
+  if (robot == CompanionSettingKey::kNone) return;
+  const char* name = kCompanionSettingKeys[static_cast<int>(robot)];
   size_t count = 0;
   if (!SameText(e.name, MakeText(name)) ||
-      RobotSettingFault(robot, std::string_view(value.chars, value.length), &count) != nullptr) {
+      CompanionSettingFault(robot, std::string_view(value.chars, value.length), &count) != nullptr) {
     return;
   }
   const char* reader = IsFreqSetting(robot) ? "quorin-freq" : "the robot";

@@ -1,5 +1,5 @@
-// The lock file's note: its text and its reading.
-#include "robot/robot_note.h"
+// The lock file's record: its text and its reading.
+#include "robot/robot_record.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -24,14 +24,14 @@ constexpr int64_t kFailureMemory = 7 * 24 * 60 * 60;
 constexpr uint64_t kDigestStart = 14695981039346656037ull;
 constexpr uint64_t kDigestPrime = 1099511628211ull;
 constexpr int kDecimal = 10;
-// The latest time a note keeps (the end of the year 9999): times past it, or before the epoch,
+// The latest time a record keeps (the end of the year 9999): times past it, or before the epoch,
 // are a damaged line, and far-off ones would overflow the checks of how old an entry is.
 constexpr int64_t kLatestTime = 253402300799;
 
-bool IsNoteTime(long long seconds) { return seconds >= 0 && seconds <= kLatestTime; }
+bool IsRecordTime(long long seconds) { return seconds >= 0 && seconds <= kLatestTime; }
 constexpr int kHex = 16;
 
-void ReadHelpLine(std::string_view line, RobotNote& note) {
+void ReadHelpLine(std::string_view line, RobotRecord& record) {
   line.remove_prefix(kHelpWord.size());
   size_t blank = line.find(' ');
   if (blank == std::string_view::npos) return;
@@ -39,8 +39,8 @@ void ReadHelpLine(std::string_view line, RobotNote& note) {
   std::string seconds(line.substr(blank + 1));
   char* end = nullptr;
   long long when = strtoll(seconds.c_str(), &end, kDecimal);
-  if (!origin || end == seconds.c_str() || *end != '\0' || !IsNoteTime(when)) return;
-  note.helpSent[*origin] = when;
+  if (!origin || end == seconds.c_str() || *end != '\0' || !IsRecordTime(when)) return;
+  record.helpSent[*origin] = when;
 }
 
 // The next blank-separated word of a line as a number in base `base`; false when it is none.
@@ -58,7 +58,7 @@ bool NextNumber(std::string_view& line, int base, Number* value) {
   return static_cast<unsigned long long>(*value) == read;
 }
 
-void ReadReplyLine(std::string_view line, RobotNote& note) {
+void ReadReplyLine(std::string_view line, RobotRecord& record) {
   line.remove_prefix(kReplyWord.size());
   WatchedReply r;
   uint64_t named = 0;
@@ -78,10 +78,10 @@ void ReadReplyLine(std::string_view line, RobotNote& note) {
     return;
   }
   r.named = static_cast<int64_t>(named);
-  WatchReply(note, std::move(r));
+  WatchReply(record, std::move(r));
 }
 
-void ReadAnsweredLine(std::string_view line, RobotNote& note) {
+void ReadAnsweredLine(std::string_view line, RobotRecord& record) {
   line.remove_prefix(kAnsweredWord.size());
   size_t blank = line.find(' ');
   if (blank == std::string_view::npos) return;
@@ -97,10 +97,10 @@ void ReadAnsweredLine(std::string_view line, RobotNote& note) {
   }
   a.origin = *origin;
   a.when = static_cast<int64_t>(when);
-  NoteAnswer(note, a);
+  RecordAnswer(record, a);
 }
 
-void ReadFailedLine(std::string_view line, RobotNote& note) {
+void ReadFailedLine(std::string_view line, RobotRecord& record) {
   line.remove_prefix(kFailedWord.size());
   FailedRequest f;
   uint64_t when = 0;
@@ -111,21 +111,21 @@ void ReadFailedLine(std::string_view line, RobotNote& note) {
     return;
   }
   f.when = static_cast<int64_t>(when);
-  ForgetFailure(note, f.device, f.inode);
-  note.failed.push_back(f);
-  while (note.failed.size() > kMaxFailedRequests) note.failed.pop_front();
+  ForgetFailure(record, f.device, f.inode);
+  record.failed.push_back(f);
+  while (record.failed.size() > kMaxFailedRequests) record.failed.pop_front();
 }
 
-void ReadLine(std::string_view line, RobotNote& note) {
-  if (line.substr(0, kHelpWord.size()) == kHelpWord) ReadHelpLine(line, note);
-  if (line.substr(0, kReplyWord.size()) == kReplyWord) ReadReplyLine(line, note);
-  if (line.substr(0, kAnsweredWord.size()) == kAnsweredWord) ReadAnsweredLine(line, note);
-  if (line.substr(0, kFailedWord.size()) == kFailedWord) ReadFailedLine(line, note);
+void ReadLine(std::string_view line, RobotRecord& record) {
+  if (line.substr(0, kHelpWord.size()) == kHelpWord) ReadHelpLine(line, record);
+  if (line.substr(0, kReplyWord.size()) == kReplyWord) ReadReplyLine(line, record);
+  if (line.substr(0, kAnsweredWord.size()) == kAnsweredWord) ReadAnsweredLine(line, record);
+  if (line.substr(0, kFailedWord.size()) == kFailedWord) ReadFailedLine(line, record);
   if (line.substr(0, kShortWord.size()) == kShortWord) {
     std::string name(line.substr(kShortWord.size()));
     // A message of the folder, never a path.
-    if (MessageNumber(name) && note.shortFiles.size() < kMaxShortFiles) {
-      note.shortFiles.insert(name);
+    if (MessageNumber(name) && record.shortFiles.size() < kMaxShortFiles) {
+      record.shortFiles.insert(name);
     }
   }
 }
@@ -136,38 +136,38 @@ std::string Hex16(uint64_t value) {
   return text;
 }
 
-std::string LaterLines(const RobotNote& note, int64_t now) {
+std::string LaterLines(const RobotRecord& record, int64_t now) {
   std::string text;
-  for (const AnsweredRequest& a : note.answered) {
+  for (const AnsweredRequest& a : record.answered) {
     if (now - a.when >= kHelpInterval) continue;
     text += std::string(kAnsweredWord) + FormatFtnAddress(a.origin) + " " +
             std::to_string(a.when) + " " + std::to_string(a.replies) + " " + Hex16(a.asked) +
             " " + std::to_string(a.device) + " " + std::to_string(a.inode) + "\n";
   }
-  for (const FailedRequest& f : note.failed) {
+  for (const FailedRequest& f : record.failed) {
     if (now - f.when >= kFailureMemory) continue;
     text += std::string(kFailedWord) + std::to_string(f.device) + " " + std::to_string(f.inode) +
             " " + Hex16(f.why) + " " + std::to_string(f.runs) + " " + std::to_string(f.when) +
             "\n";
   }
-  for (const std::string& name : note.shortFiles) text += std::string(kShortWord) + name + "\n";
+  for (const std::string& name : record.shortFiles) text += std::string(kShortWord) + name + "\n";
   return text;
 }
 
 }  // namespace
 
-RobotNote ReadRobotNote(std::string_view text) {
-  RobotNote note;
+RobotRecord ReadRobotRecord(std::string_view text) {
+  RobotRecord record;
   size_t end = text.find('\n');
   std::string first(text.substr(0, end));
-  note.serial = static_cast<uint32_t>(strtoul(first.c_str(), nullptr, kHex));
+  record.serial = static_cast<uint32_t>(strtoul(first.c_str(), nullptr, kHex));
   while (end != std::string_view::npos) {
     size_t start = end + 1;
     end = text.find('\n', start);
     // A line without its line end was torn by a crash.
-    if (end != std::string_view::npos) ReadLine(text.substr(start, end - start), note);
+    if (end != std::string_view::npos) ReadLine(text.substr(start, end - start), record);
   }
-  return note;
+  return record;
 }
 
 std::string FormatWatchedReply(const WatchedReply& r) {
@@ -179,11 +179,11 @@ std::string FormatWatchedReply(const WatchedReply& r) {
          std::to_string(r.requestInode) + "\n";
 }
 
-std::string FormatRobotNote(const RobotNote& note, int64_t now) {
+std::string FormatRobotRecord(const RobotRecord& record, int64_t now) {
   char serial[16];
-  snprintf(serial, sizeof serial, "%08" PRIx32 "\n", note.serial);
+  snprintf(serial, sizeof serial, "%08" PRIx32 "\n", record.serial);
   std::vector<std::pair<int64_t, FtnAddress>> recent;
-  for (const auto& [origin, when] : note.helpSent) {
+  for (const auto& [origin, when] : record.helpSent) {
     if (now - when < kHelpInterval) recent.emplace_back(when, origin);
   }
   std::sort(recent.begin(), recent.end(),
@@ -193,11 +193,11 @@ std::string FormatRobotNote(const RobotNote& note, int64_t now) {
   for (const auto& [when, origin] : recent) {
     text += std::string(kHelpWord) + FormatFtnAddress(origin) + " " + std::to_string(when) + "\n";
   }
-  size_t skip = note.watched.size() > kMaxWatchedReplies
-                    ? note.watched.size() - kMaxWatchedReplies
+  size_t skip = record.watched.size() > kMaxWatchedReplies
+                    ? record.watched.size() - kMaxWatchedReplies
                     : 0;
-  for (size_t i = skip; i < note.watched.size(); ++i) text += FormatWatchedReply(note.watched[i]);
-  return text + LaterLines(note, now);
+  for (size_t i = skip; i < record.watched.size(); ++i) text += FormatWatchedReply(record.watched[i]);
+  return text + LaterLines(record, now);
 }
 
 uint64_t RequestDigest(std::string_view text) {
@@ -206,40 +206,40 @@ uint64_t RequestDigest(std::string_view text) {
   return digest;
 }
 
-void NoteAnswer(RobotNote& note, const AnsweredRequest& answer) {
-  note.answered.push_back(answer);
-  while (note.answered.size() > kMaxAnsweredRequests) note.answered.pop_front();
+void RecordAnswer(RobotRecord& record, const AnsweredRequest& answer) {
+  record.answered.push_back(answer);
+  while (record.answered.size() > kMaxAnsweredRequests) record.answered.pop_front();
 }
 
-const FailedRequest* FailureOf(const RobotNote& note, uint64_t device, uint64_t inode) {
-  for (const FailedRequest& f : note.failed) {
+const FailedRequest* FailureOf(const RobotRecord& record, uint64_t device, uint64_t inode) {
+  for (const FailedRequest& f : record.failed) {
     if (f.device == device && f.inode == inode) return &f;
   }
   return nullptr;
 }
 
-void ForgetFailure(RobotNote& note, uint64_t device, uint64_t inode) {
-  std::erase_if(note.failed,
+void ForgetFailure(RobotRecord& record, uint64_t device, uint64_t inode) {
+  std::erase_if(record.failed,
                 [&](const FailedRequest& f) { return f.device == device && f.inode == inode; });
 }
 
-uint32_t NoteFailure(RobotNote& note, uint64_t device, uint64_t inode, uint64_t why, int64_t now) {
-  const FailedRequest* before = FailureOf(note, device, inode);
+uint32_t RecordFailure(RobotRecord& record, uint64_t device, uint64_t inode, uint64_t why, int64_t now) {
+  const FailedRequest* before = FailureOf(record, device, inode);
   uint32_t runs = before != nullptr && before->why == why ? before->runs + 1 : 1;
-  ForgetFailure(note, device, inode);
-  note.failed.push_back(FailedRequest{device, inode, why, runs, now});
-  while (note.failed.size() > kMaxFailedRequests) note.failed.pop_front();
+  ForgetFailure(record, device, inode);
+  record.failed.push_back(FailedRequest{device, inode, why, runs, now});
+  while (record.failed.size() > kMaxFailedRequests) record.failed.pop_front();
   return runs;
 }
 
-void WatchReply(RobotNote& note, WatchedReply reply) {
-  note.watched.push_back(std::move(reply));
-  while (note.watched.size() > kMaxWatchedReplies) note.watched.pop_front();
+void WatchReply(RobotRecord& record, WatchedReply reply) {
+  record.watched.push_back(std::move(reply));
+  while (record.watched.size() > kMaxWatchedReplies) record.watched.pop_front();
 }
 
-bool HelpSentRecently(const RobotNote& note, const FtnAddress& origin, int64_t now) {
-  auto found = note.helpSent.find(origin);
-  return found != note.helpSent.end() && now - found->second < kHelpInterval &&
+bool HelpSentRecently(const RobotRecord& record, const FtnAddress& origin, int64_t now) {
+  auto found = record.helpSent.find(origin);
+  return found != record.helpSent.end() && now - found->second < kHelpInterval &&
          found->second <= now;
 }
 

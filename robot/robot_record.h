@@ -1,4 +1,4 @@
-// The note the robot keeps in its lock file between runs: the last MSGID serial it used, when
+// The record the robot keeps in its lock file between runs: the last MSGID serial it used, when
 // each origin last got the help text (an auto-responder's answers would loop otherwise), the
 // replies it named recently, which the next runs check for a tosser that wrote over them, what
 // each origin was sent in the last day (the echo guard and the day's limit), the requests
@@ -21,7 +21,7 @@ inline constexpr size_t kMaxHelpOrigins = 10000;
 // A reply is checked again by every run until one finds it intact this long after it was
 // named: a tosser's stat of a free number, which it may open long after, is seconds old.
 inline constexpr int64_t kReplyWatchSeconds = 120;
-// The most replies watched; the oldest are forgotten first, so that the note stays small.
+// The most replies watched; the oldest are forgotten first, so that the record stays small.
 inline constexpr size_t kMaxWatchedReplies = 4096;
 
 // A reply as it was named: the file, its bytes, and the request it answered.
@@ -45,7 +45,7 @@ struct AnsweredRequest {
   uint64_t device = 0, inode = 0;  // the request's file
   bool operator==(const AnsweredRequest&) const = default;
 };
-// Answers remembered for a day; the oldest are forgotten first beyond this many (the note,
+// Answers remembered for a day; the oldest are forgotten first beyond this many (the record,
 // read up to 1 MiB, keeps room for the watched replies).
 inline constexpr size_t kMaxAnsweredRequests = 3000;
 
@@ -62,7 +62,7 @@ inline constexpr size_t kMaxFailedRequests = 200;
 // Files too short for a message header, logged once: their names, while they stay so.
 inline constexpr size_t kMaxShortFiles = 200;
 
-struct RobotNote {
+struct RobotRecord {
   uint32_t serial = 0;                      // the last serial of a MSGID written
   std::map<FtnAddress, int64_t> helpSent;   // seconds since the epoch
   std::deque<WatchedReply> watched;         // in the order they were named
@@ -74,28 +74,28 @@ struct RobotNote {
 // A digest of a text (FNV-1a, 64 bits): of a message's request lines, or of a failure.
 uint64_t RequestDigest(std::string_view text);
 // Adds an answer, forgetting the oldest beyond kMaxAnsweredRequests.
-void NoteAnswer(RobotNote& note, const AnsweredRequest& answer);
+void RecordAnswer(RobotRecord& record, const AnsweredRequest& answer);
 // One more run in which the request failed for that reason (a new reason starts again at 1);
 // returns the runs counted.
-uint32_t NoteFailure(RobotNote& note, uint64_t device, uint64_t inode, uint64_t why, int64_t now);
+uint32_t RecordFailure(RobotRecord& record, uint64_t device, uint64_t inode, uint64_t why, int64_t now);
 // The runs in a row the request failed for its last reason, 0 when none is noted.
-const FailedRequest* FailureOf(const RobotNote& note, uint64_t device, uint64_t inode);
+const FailedRequest* FailureOf(const RobotRecord& record, uint64_t device, uint64_t inode);
 // Forgets the failures of a request (answered, or marked).
-void ForgetFailure(RobotNote& note, uint64_t device, uint64_t inode);
+void ForgetFailure(RobotRecord& record, uint64_t device, uint64_t inode);
 
-// Reads a note; what cannot be read is left out (the first line alone is an older note).
-RobotNote ReadRobotNote(std::string_view text);
-// The note's text: the serial as eight hex digits on the first line, whose length never
+// Reads a record; what cannot be read is left out (the first line alone is an older record).
+RobotRecord ReadRobotRecord(std::string_view text);
+// The record's text: the serial as eight hex digits on the first line, whose length never
 // changes, then one line per origin helped within kHelpInterval before now, then one line per
 // watched reply (at most kMaxWatchedReplies, the newest), then the answers of the last
 // kHelpInterval, the failures and the short files, each bounded.
-std::string FormatRobotNote(const RobotNote& note, int64_t now);
-// A watched reply's line: added to the note's end as soon as the reply is named and checked.
+std::string FormatRobotRecord(const RobotRecord& record, int64_t now);
+// A watched reply's line: added to the record's end as soon as the reply is named and checked.
 std::string FormatWatchedReply(const WatchedReply& reply);
-// Adds a reply to the note, forgetting the oldest beyond kMaxWatchedReplies.
-void WatchReply(RobotNote& note, WatchedReply reply);
+// Adds a reply to the record, forgetting the oldest beyond kMaxWatchedReplies.
+void WatchReply(RobotRecord& record, WatchedReply reply);
 // Whether origin got the help text within kHelpInterval before now.
-bool HelpSentRecently(const RobotNote& note, const FtnAddress& origin, int64_t now);
+bool HelpSentRecently(const RobotRecord& record, const FtnAddress& origin, int64_t now);
 
 // A digest of a stored message's bytes but its attribute word, which the tosser changes when it
 // exports the reply (Sent) and which is all it may change.

@@ -1,4 +1,4 @@
-// Fuzz target: the note the robot keeps in its lock file, over any bytes (a torn or damaged
+// Fuzz target: the record the robot keeps in its lock file, over any bytes (a torn or damaged
 // file). Properties: its text is read back to the same text; the serial line keeps its length;
 // a watched reply's line added at the end is read back as the newest; the time checks hold
 // for any time read.
@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "robot/mail_folder.h"
-#include "robot/robot_note.h"
+#include "robot/robot_record.h"
 
 namespace {
 
@@ -27,25 +27,25 @@ constexpr size_t kSerialLine = 9;     // eight hex digits and the line end
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  RobotNote note = ReadRobotNote(bytes);
-  std::string text = FormatRobotNote(note, kNow);
+  RobotRecord record = ReadRobotRecord(bytes);
+  std::string text = FormatRobotRecord(record, kNow);
   Check(text.size() >= kSerialLine && text[kSerialLine - 1] == '\n',
         "the serial line keeps its length", size);
-  RobotNote again = ReadRobotNote(text);
-  Check(FormatRobotNote(again, kNow) == text, "a note's text reads back to the same text", size);
-  Check(again.serial == note.serial, "the serial reads back", size);
+  RobotRecord again = ReadRobotRecord(text);
+  Check(FormatRobotRecord(again, kNow) == text, "a record's text reads back to the same text", size);
+  Check(again.serial == record.serial, "the serial reads back", size);
 
-  for (const auto& [origin, when] : note.helpSent) HelpSentRecently(note, origin, kNow);
-  for (const WatchedReply& r : note.watched) {
+  for (const auto& [origin, when] : record.helpSent) HelpSentRecently(record, origin, kNow);
+  for (const WatchedReply& r : record.watched) {
     Check(MessageNumber(r.request).has_value(), "a watched request is a message's name", size);
     KeepWatching(r, kNow);
     WrittenOverInTheRace(r, kNow);
     WrittenOverInTheRace(r, -kNow);
   }
-  if (!note.watched.empty()) {
-    WatchedReply newest = note.watched.front();
+  if (!record.watched.empty()) {
+    WatchedReply newest = record.watched.front();
     newest.number ^= 1;
-    RobotNote added = ReadRobotNote(text + FormatWatchedReply(newest));
+    RobotRecord added = ReadRobotRecord(text + FormatWatchedReply(newest));
     Check(!added.watched.empty() && added.watched.back() == newest,
           "a reply line added at the end is read back as the newest", size);
   }

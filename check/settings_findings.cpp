@@ -1,10 +1,10 @@
 // The settings region, line by line, as quorin's settings reader takes it.
-#include "companion/settings_findings.h"
+#include "check/settings_findings.h"
 
 #include <string_view>
 
+#include "check/check_host.h"
 #include "companion/answer_folder.h"
-#include "companion/check_host.h"
 #include "companion/mail_folder_name.h"
 #include "companion/setting_keys.h"
 
@@ -243,21 +243,21 @@ void CheckBusyFolder(CheckState& state, const ControlLine& line, std::string_vie
 
 // A robot setting among the settings: the robot's own rule for its value, so the check and the
 // robot never disagree. A ";" there is no comment: the value is the rest of the line.
-void RobotLine(CheckState& state, const ControlLine& line, RobotSettingKey key,
+void RobotLine(CheckState& state, const ControlLine& line, CompanionSettingKey key,
                const ShortText& value) {
   std::string_view v(value.chars, static_cast<size_t>(value.length));
-  std::string_view taken = TrimmedRobotValue(v);
+  std::string_view taken = TrimmedCompanionValue(v);
   bool comment = taken.find(';') != std::string_view::npos;
-  const char* name = kRobotSettingKeys[static_cast<int>(key)];
+  const char* name = kCompanionSettingKeys[static_cast<int>(key)];
   size_t count = 0;
-  if (const char* fault = RobotSettingFault(key, v, &count)) {
+  if (const char* fault = CompanionSettingFault(key, v, &count)) {
     state.Report(line.number, state.RobotNeed(),
                  std::string(fault) + ": " + SettingProgram(key) +
                      " does not start on this file" +
                      (comment ? "; a \";\" here is part of the value, so put a comment on a "
                                 "line of its own"
                               : ""));
-  } else if (comment && key == RobotSettingKey::kRobotName) {
+  } else if (comment && key == CompanionSettingKey::kRobotName) {
     // No request is written to a name with the comment in it: the robot would answer nothing.
     state.Report(line.number, state.RobotNeed(),
                  "the robot's name is " + Quote(std::string(taken)) +
@@ -271,7 +271,7 @@ void RobotLine(CheckState& state, const ControlLine& line, RobotSettingKey key,
                      ": a \";\" on a robot setting's line is part of its value, not a "
                      "comment; put a comment on a line of its own");
   }
-  if (key == RobotSettingKey::kTosserLock && RobotSettingFault(key, v, nullptr) == nullptr) {
+  if (key == CompanionSettingKey::kTosserLock && CompanionSettingFault(key, v, nullptr) == nullptr) {
     CheckBusyFolder(state, line, taken);
   }
 }
@@ -279,8 +279,8 @@ void RobotLine(CheckState& state, const ControlLine& line, RobotSettingKey key,
 void OtherLine(CheckState& state, const ControlLine& line) {
   ShortText stripped = Stripped(line.text);
   ShortText robotValue;
-  RobotSettingKey robot = FindRobotSettingKey(line.text, &robotValue);
-  if (robot != RobotSettingKey::kNone) {
+  CompanionSettingKey robot = FindCompanionSettingKey(line.text, &robotValue);
+  if (robot != CompanionSettingKey::kNone) {
     RobotLine(state, line, robot, robotValue);
     return;
   }

@@ -114,7 +114,7 @@ TEST(RobotFaults, AReplyNamedButNotMarkedIsLoggedAsWhatItIs) {
   for (const Outcome& c : cases) Check(c);
 }
 
-TEST(RobotFaults, AMarkOrANoteThatCannotBeFlushedIsToldForWhatItCosts) {
+TEST(RobotFaults, AMarkOrARecordThatCannotBeFlushedIsToldForWhatItCosts) {
   const Outcome cases[] = {
       {"fdatasync:1:EIO@mail/2.msg", 1,
        Said("answered and marked, but the mark may be lost and the request answered again: "

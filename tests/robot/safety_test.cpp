@@ -187,7 +187,7 @@ FlushOrder ReadFlushOrder(const std::string& trace, const std::string& mail) {
   return order;
 }
 
-TEST(RobotSafety, NamesAndTheNoteAreOnDiskBeforeAnyMarkAndEachGroupFlushesTheFolderOnce) {
+TEST(RobotSafety, NamesAndTheRecordAreOnDiskBeforeAnyMarkAndEachGroupFlushesTheFolderOnce) {
   if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "needs strace";
   RobotBox box;
   box.WriteControl();

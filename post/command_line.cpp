@@ -1,8 +1,6 @@
 // quorin-post's command line and its usage text.
 #include "post/command_line.h"
 
-#include "companion/command_options.h"
-
 std::string PostUsage(std::string_view installed, std::string_view manual) {
   std::string text = std::string(kPostUsageLine) +
     "\n"
@@ -26,23 +24,19 @@ std::string PostUsage(std::string_view installed, std::string_view manual) {
 
 PostCommandLine ParsePostCommandLine(const std::vector<std::string>& args) {
   PostCommandLine cl;
-  CompanionOptions options;
-  for (size_t i = 0; i < args.size() && cl.error.empty(); ++i) {
-    const std::string& arg = args[i];
-    if (TakeCompanionOption(args, &i, &options, &cl.error)) continue;
+  cl.common = ParseCompanionCommandLine(args, [&](const std::vector<std::string>& all, size_t* i) {
+    const std::string& arg = all[*i];
     if (arg == "--plan") {
       cl.plan = true;
     } else if (arg == "--now") {
       cl.now = true;
     } else {
-      cl.error = "unknown argument '" + arg + "'";
+      return "unknown argument '" + arg + "'";
     }
+    return std::string();
+  });
+  if (cl.common.error.empty() && cl.plan && cl.now) {
+    cl.common.error = "--plan posts nothing, so it cannot go with --now";
   }
-  if (cl.error.empty() && cl.plan && cl.now) {
-    cl.error = "--plan posts nothing, so it cannot go with --now";
-  }
-  cl.help = options.help;
-  cl.version = options.version;
-  cl.quorin = options.quorin;
   return cl;
 }

@@ -180,11 +180,11 @@ int OnlyForItsOwner(int handle) {
 
 }  // namespace
 
-int RobotTakeLock(const std::string& path, RobotLock* lock) {
+int RobotTakeLock(const std::string& path, int waitSeconds, RobotLock* lock) {
   int handle = OpenIn(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kPrivateMode);
   if (handle < 0) return errno;
   if (int error = OnlyForItsOwner(handle); error != 0) return CloseKeepingError(handle, error);
-  int error = WaitForTheLock(path, [&] {
+  int error = WaitForTheLock(path, waitSeconds, [&] {
     if (seam::Flock(handle, LOCK_EX | LOCK_NB) == 0) return 0;
     return errno == EWOULDBLOCK || errno == EINTR ? kLockHeld : errno;
   });

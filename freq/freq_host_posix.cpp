@@ -9,13 +9,12 @@
 
 #include "companion/companion_calls.h"
 #include "companion/descriptor_io_posix.h"
+#include "companion/private_folder_posix.h"
 
 namespace {
 
 constexpr const char* kFolderPrefix = "quorin-freq.";
 constexpr mode_t kAnswerMode = 0644;
-// A longer base folder would make the answers' paths long words in binkd's log.
-constexpr size_t kMaxBaseLength = 160;
 
 // Reads up to one byte more than the limit, which tells a file of exactly the limit from a longer
 // one. The room starts at the size the file had (a request list is a few lines, the limit a
@@ -37,17 +36,6 @@ void ReadWithin(int handle, uint64_t size, size_t limit, FreqFileRead* result) {
   }
   result->complete = result->error == 0 && got <= limit;
   result->bytes.resize(got > limit ? limit : got);
-}
-
-// The files in a folder of its own go (unlink takes a link itself and never a folder).
-void EmptyFolder(const std::string& folder) {
-  DIR* dir = seam::Opendir(folder.c_str());
-  if (dir == nullptr) return;
-  while (struct dirent* entry = seam::Readdir(dir)) {
-    if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0) continue;
-    seam::Unlink((folder + "/" + entry->d_name).c_str());
-  }
-  seam::Closedir(dir);
 }
 
 // Whether base/name is a folder of this user's last changed before `before`; opened without
@@ -96,16 +84,7 @@ FreqFileRead FreqReadFile(const std::string& path, size_t limit) {
   return result;
 }
 
-std::string FreqTemporaryBase(std::string*) {
-  const char* tmpdir = getenv("TMPDIR");
-  if (tmpdir != nullptr && tmpdir[0] == '/' && strlen(tmpdir) < kMaxBaseLength &&
-      strpbrk(tmpdir, " \t\r\n") == nullptr) {
-    std::string base = tmpdir;
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
-    return base;
-  }
-  return "/tmp";
-}
+std::string FreqTemporaryBase(std::string*) { return TemporaryBase(); }
 
 int FreqMakePrivateFolder(const std::string& base, std::string* path) {
   std::string pattern = base + "/" + kFolderPrefix + "XXXXXX";
@@ -124,17 +103,14 @@ int FreqRemoveOldFolders(const std::string& base, int64_t maxAgeSeconds) {
     if (strncmp(entry->d_name, kFolderPrefix, strlen(kFolderPrefix)) != 0) continue;
     std::string path = base + "/" + entry->d_name;
     if (!MaybeOldFolder(*entry, path, before, me) || !IsOldFolderOfMine(path, before)) continue;
-    EmptyFolder(path);
-    if (seam::Rmdir(path.c_str()) == 0) ++removed;
+    FolderRemoval removal = RemoveOwnFolder(path);
+    if (removal.left == FolderLeft::kNo && removal.error == 0) ++removed;
   }
   seam::Closedir(dir);
   return removed;
 }
 
-void FreqRemoveFolder(const std::string& path) {
-  EmptyFolder(path);
-  seam::Rmdir(path.c_str());
-}
+void FreqRemoveFolder(const std::string& path) { RemoveOwnFolder(path); }
 
 int FreqCreateAnswerFile(const std::string& path) {
   int handle = seam::Open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,

@@ -72,12 +72,10 @@ uint32_t FirstFreeNumber(uint32_t highest, uint32_t highWaterMark) {
 }
 
 bool IsRobotTempName(std::string_view name) {
-  constexpr std::string_view kOldPrefix = ".quorin-robot.";
   std::string_view ext(kTempExtension);
   if (name.size() < ext.size() || !SameIgnoringCase(name.substr(name.size() - ext.size()), ext)) {
     return false;
   }
-  if (name.substr(0, kOldPrefix.size()) == kOldPrefix) return true;
   std::string_view stem(kTempStem);
   if (name.size() != kMaxTempName || !SameIgnoringCase(name.substr(0, stem.size()), stem)) {
     return false;

@@ -24,8 +24,7 @@ inline constexpr uint32_t kMaxMessageNumber = UINT32_MAX - 1;
 inline constexpr const char* kTempStem = "qr";
 inline constexpr const char* kTempExtension = ".tmp";
 inline constexpr size_t kMaxTempName = 12;
-// Whether a name is one of the robot's temporary names, in any case, or one of the names
-// ".quorin-robot.<...>.tmp" that earlier versions used.
+// Whether a name is one of the robot's temporary names, in any case.
 bool IsRobotTempName(std::string_view name);
 
 // One message of a batch, small and flat so that a batch of many costs little memory.

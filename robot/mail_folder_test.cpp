@@ -131,7 +131,7 @@ TEST(TempNames, TheRobotsOwnInAnyCaseAndNothingElse) {
     bool ours;
   } cases[] = {
       {"qr000001.tmp", true},   {"QR123456.TMP", true},   {"Qr000001.Tmp", true},
-      {".quorin-robot.999.3.tmp", true},                  {"qr00001.tmp", false},
+      {".quorin-robot.999.3.tmp", false},                 {"qr00001.tmp", false},
       {"qr0000001.tmp", false}, {"qrabcdef.tmp", false},  {"xr000001.tmp", false},
       {"qr000001.msg", false},  {"qr000001.tmpx", false}, {".quorin-robot.notes", false},
       {"quorin-robot.lock", false},

@@ -99,7 +99,7 @@ TEST(RobotFolder, EachPartAndEachReplyGetsItsOwnNumberInOrder) {
 TEST(RobotFolder, WhatACrashLeftUnderATemporaryNameIsRemovedAndNothingElse) {
   RobotBox box;
   box.WriteControl();
-  box.Write("mail/.quorin-robot.999.3.tmp", "half a reply");
+  box.Write("mail/.quorin-robot.999.3.tmp", "not ours: no version names its files so");
   // Its names as FAT's 8.3 names show them, in upper case, and as written.
   box.Write("mail/QR000017.TMP", "half a reply");
   box.Write("mail/qr000018.tmp", "half a reply");
@@ -110,8 +110,9 @@ TEST(RobotFolder, WhatACrashLeftUnderATemporaryNameIsRemovedAndNothingElse) {
   box.Message(2, Request());
   RobotResult r = box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(box.MailNames(), (Names{".quorin-robot.notes", "2.msg", "3.msg", "notes.txt",
-                                    "qr12.tmp", "qrabcdef.tmp", "quorin-robot.lock"}));
+  EXPECT_EQ(box.MailNames(),
+            (Names{".quorin-robot.999.3.tmp", ".quorin-robot.notes", "2.msg", "3.msg", "notes.txt",
+                   "qr12.tmp", "qrabcdef.tmp", "quorin-robot.lock"}));
 }
 
 TEST(RobotFolder, ThePrivateFoldersOfDeadRunsAreRemoved) {

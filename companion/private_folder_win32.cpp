@@ -3,7 +3,18 @@
 
 #include <cstdint>
 
+#include "companion/answer_folder.h"
 #include "companion/companion_calls_win32.h"
+
+std::string PrivateFolderBase(size_t room, std::string* why) {
+  AnswerFolder found = FindAnswerFolder(room);
+  std::string base = found.path;
+  while (base.size() > 3 && (base.back() == '\\' || base.back() == '/')) base.pop_back();
+  if (base.empty() && why != nullptr) {
+    *why = found.why.empty() ? "the folder for the answers is not a full path" : found.why;
+  }
+  return base;
+}
 
 std::string PrivateFolderSuffix(int attempt) {
   static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";

@@ -1,8 +1,14 @@
-// What the companions' Windows hosts share about a private folder of their own: its name's
-// changing part and emptying it.
+// What the companions' Windows hosts share about a private folder of their own: the folder it
+// goes under, its name's changing part and emptying it.
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+// The answer folder (answer_folder.h) for names of `room` characters after it, without its
+// trailing separator (a drive's root keeps it); empty when none will do, and *why (when given)
+// says why.
+std::string PrivateFolderBase(size_t room, std::string* why);
 
 // Six letters and digits that differ from run to run and attempt to attempt.
 std::string PrivateFolderSuffix(int attempt);

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "companion/answer_folder.h"
 #include "companion/companion_calls_win32.h"
+#include "companion/handle_io_win32.h"
 #include "companion/private_folder_win32.h"
 #include "core/host.h"
 #include "core/profile.h"
@@ -38,20 +38,6 @@ int OpenError(const std::string& path) {
   DWORD attributes = winseam::Attributes(path.c_str());
   bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
   return error == ERROR_ACCESS_DENIED && folder ? ERROR_DIRECTORY : error;
-}
-
-// Reads until the buffer is full or the file ends; false on a failed read.
-bool ReadUpTo(HANDLE handle, std::string& buffer, size_t* got) {
-  size_t done = 0;
-  while (done < buffer.size()) {
-    DWORD n = 0;
-    DWORD want = static_cast<DWORD>(std::min<size_t>(buffer.size() - done, 1u << 20));
-    if (!winseam::Read(handle, buffer.data() + done, want, &n)) return false;
-    if (n == 0) break;
-    done += n;
-  }
-  *got = done;
-  return true;
 }
 
 uint64_t Ticks(const FILETIME& time) {
@@ -110,12 +96,10 @@ FreqFileRead FreqReadFile(const std::string& path, size_t limit) {
 
 std::string FreqTemporaryBase(std::string* why) {
   // The path goes on quorin's command line and into the response list, each ending at a blank.
-  AnswerFolder found = FindAnswerFolder(kAnswerRoom);
-  std::string base = found.path;
-  while (base.size() > 3 && (base.back() == '\\' || base.back() == '/')) base.pop_back();
-  if (!base.empty() && !IsListablePath(base + kSeparator)) base.clear();
-  if (base.empty() && why != nullptr) {
-    *why = found.why.empty() ? "the folder for the answers is not a full path" : found.why;
+  std::string base = PrivateFolderBase(kAnswerRoom, why);
+  if (!base.empty() && !IsListablePath(base + kSeparator)) {
+    base.clear();
+    if (why != nullptr) *why = "the folder for the answers is not a full path";
   }
   return base;
 }
@@ -207,8 +191,7 @@ int FreqAppendToFile(const std::string& path, const std::string& text) {
     // What the list held before stays; only this run's lines go.
     if (error != 0) winseam::CutAt(handle, before);
   }
-  if (!CloseHandle(handle) && error == 0) error = LastWindowsError();
-  return error;
+  return CloseKeepingError(handle, error);
 }
 
 int64_t FreqClockSeconds() { return static_cast<int64_t>(winseam::TickMs() / 1000); }

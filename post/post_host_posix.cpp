@@ -152,7 +152,7 @@ int PostListFolder(const std::string& folder, const std::function<void(const cha
   return error;
 }
 
-int PostMakePrivateFolder(std::string* path) {
+int PostMakePrivateFolder(std::string* path, std::string*) {
   std::string pattern = TemporaryBase() + "/" + kFolderPrefix + "XXXXXX";
   if (seam::Mkdtemp(pattern.data()) == nullptr) return errno;
   *path = pattern;

@@ -1,0 +1,57 @@
+// Whole reads and writes on an open handle, through the companions' Windows seam.
+#include "companion/handle_io_win32.h"
+
+#include <algorithm>
+
+#include "companion/companion_calls_win32.h"
+
+namespace {
+
+// The most one call moves: a DWORD counts it, and a smaller step keeps a pipe's writer going.
+constexpr size_t kMostPerCall = 1u << 20;
+
+// Moves size bytes by step(done, want, &put), which transfers want bytes from offset done on.
+template <typename Step>
+int WholeWrite(size_t size, Step step) {
+  size_t done = 0;
+  while (done < size) {
+    DWORD put = 0;
+    DWORD want = static_cast<DWORD>(std::min(size - done, kMostPerCall));
+    if (!step(done, want, &put)) return LastWindowsError();
+    if (put == 0) return ERROR_HANDLE_DISK_FULL;
+    done += put;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int WriteWhole(HANDLE handle, const char* data, size_t size) {
+  return WholeWrite(size, [&](size_t done, DWORD want, DWORD* put) {
+    return winseam::Write(handle, data + done, want, put);
+  });
+}
+
+int WriteWholeStream(HANDLE handle, const char* data, size_t size) {
+  return WholeWrite(size, [&](size_t done, DWORD want, DWORD* put) {
+    return winseam::WriteStream(handle, data + done, want, put);
+  });
+}
+
+bool ReadUpTo(HANDLE handle, std::string& buffer, size_t* got) {
+  size_t done = 0;
+  while (done < buffer.size()) {
+    DWORD n = 0;
+    DWORD want = static_cast<DWORD>(std::min(buffer.size() - done, kMostPerCall));
+    if (!winseam::Read(handle, buffer.data() + done, want, &n)) return false;
+    if (n == 0) break;
+    done += n;
+  }
+  *got = done;
+  return true;
+}
+
+int CloseKeepingError(HANDLE handle, int error) {
+  if (!CloseHandle(handle) && error == 0) error = LastWindowsError();
+  return error;
+}

@@ -13,6 +13,7 @@
 #include "companion/answer_folder.h"
 #include "companion/log_line.h"
 #include "robot/command_line.h"
+#include "robot/mark_word.h"
 #include "robot/robot_win32_calls.h"
 
 namespace {
@@ -474,18 +475,20 @@ int RobotMarkMessage(const std::string& path, const FileIdentity& identity, size
   HANDLE handle = OpenFile(path, GENERIC_READ | GENERIC_WRITE, &error, &notAFile);
   if (handle == INVALID_HANDLE_VALUE) return notAFile ? kChanged : error;
   FileIdentity now;
-  unsigned char word[2];
   if ((error = IdentityOf(handle, &now, nullptr)) != 0) {
   } else if (!(now == identity)) {
     error = kChanged;  // replaced since it was read
-  } else if (errno = 0, ReadAt(handle, reinterpret_cast<char*>(word), 2, offset) != 2) {
-    error = errno != 0 ? errno : EIO;
-  } else if ((word[0] | (word[1] << 8)) != expected) {
-    error = kChanged;  // changed since it was read
   } else {
-    word[0] = static_cast<unsigned char>(attribute & 0xFF);
-    word[1] = static_cast<unsigned char>(attribute >> 8);
-    error = WriteAt(handle, reinterpret_cast<char*>(word), 2, offset);
+    error = WriteMarkIfUnchanged(
+        expected, attribute, kChanged,
+        [&](unsigned char* word) {
+          errno = 0;
+          if (ReadAt(handle, reinterpret_cast<char*>(word), 2, offset) == 2) return 0;
+          return errno != 0 ? errno : EIO;
+        },
+        [&](const unsigned char* word) {
+          return WriteAt(handle, reinterpret_cast<const char*>(word), 2, offset);
+        });
     if (error == 0) g_unflushed.push_back(path);
   }
   return CloseKeepingError(handle, error);

@@ -6,6 +6,8 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 
 // 0, or the error of the write that failed (EIO for one that wrote nothing).
 int WriteFully(int handle, const char* data, size_t size);
@@ -14,6 +16,12 @@ int WriteFullyAt(int handle, const char* data, size_t size, off_t offset);
 // The bytes read until the buffer is full or the file ends, or -1 with errno set.
 ssize_t ReadUpTo(int handle, char* buffer, size_t size);
 ssize_t ReadUpToAt(int handle, char* buffer, size_t size, off_t offset);
+
+// The bytes of an open file up to limit, into *bytes; *complete when they are all of it. size is
+// what the file held when looked at: the room starts there and grows while the file turns out
+// longer, so that a small file never costs a buffer of the limit. 0, or the read's error (then
+// *bytes is empty).
+int ReadWithinLimit(int handle, uint64_t size, size_t limit, std::string* bytes, bool* complete);
 
 // Closes the descriptor; the error given, else the close's own.
 int CloseKeepingError(int handle, int error);

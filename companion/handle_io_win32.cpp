@@ -24,6 +24,20 @@ int WholeWrite(size_t size, Step step) {
   return 0;
 }
 
+// Reads until the buffer is full or the file ends, *got the bytes read; false on a failed read.
+bool ReadUpTo(HANDLE handle, std::string& buffer, size_t* got) {
+  size_t done = 0;
+  while (done < buffer.size()) {
+    DWORD n = 0;
+    DWORD want = static_cast<DWORD>(std::min(buffer.size() - done, kMostPerCall));
+    if (!winseam::Read(handle, buffer.data() + done, want, &n)) return false;
+    if (n == 0) break;
+    done += n;
+  }
+  *got = done;
+  return true;
+}
+
 }  // namespace
 
 int WriteWhole(HANDLE handle, const char* data, size_t size) {
@@ -38,17 +52,14 @@ int WriteWholeStream(HANDLE handle, const char* data, size_t size) {
   });
 }
 
-bool ReadUpTo(HANDLE handle, std::string& buffer, size_t* got) {
-  size_t done = 0;
-  while (done < buffer.size()) {
-    DWORD n = 0;
-    DWORD want = static_cast<DWORD>(std::min(buffer.size() - done, kMostPerCall));
-    if (!winseam::Read(handle, buffer.data() + done, want, &n)) return false;
-    if (n == 0) break;
-    done += n;
-  }
-  *got = done;
-  return true;
+int ReadWithinLimit(HANDLE handle, size_t limit, std::string* bytes, bool* complete) {
+  // One byte more than the limit tells a file of exactly the limit from a longer one.
+  bytes->resize(limit + 1);
+  size_t got = 0;
+  int error = ReadUpTo(handle, *bytes, &got) ? 0 : LastWindowsError();
+  *complete = error == 0 && got <= limit;
+  bytes->resize(error != 0 ? 0 : (got > limit ? limit : got));
+  return error;
 }
 
 int CloseKeepingError(HANDLE handle, int error) {

@@ -14,9 +14,9 @@ int WriteWhole(HANDLE handle, const char* data, size_t size);
 // The same on standard output or error.
 int WriteWholeStream(HANDLE handle, const char* data, size_t size);
 
-// Reads until the buffer is full or the file ends, *got the bytes read; false on a failed read
-// (its error is the thread's last).
-bool ReadUpTo(HANDLE handle, std::string& buffer, size_t* got);
+// The bytes of an open file up to limit, into *bytes; *complete when they are all of it. 0, or
+// the read's error (then *bytes is empty).
+int ReadWithinLimit(HANDLE handle, size_t limit, std::string* bytes, bool* complete);
 
 // Closes the handle; the error given, else the close's own.
 int CloseKeepingError(HANDLE handle, int error);

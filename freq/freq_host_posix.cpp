@@ -16,28 +16,6 @@ namespace {
 constexpr const char* kFolderPrefix = "quorin-freq.";
 constexpr mode_t kAnswerMode = 0644;
 
-// Reads up to one byte more than the limit, which tells a file of exactly the limit from a longer
-// one. The room starts at the size the file had (a request list is a few lines, the limit a
-// MiB, which each start would otherwise clear) and grows while the file turns out longer.
-void ReadWithin(int handle, uint64_t size, size_t limit, FreqFileRead* result) {
-  size_t room = static_cast<size_t>(std::min<uint64_t>(size, limit)) + 1;
-  size_t got = 0;
-  for (;;) {
-    result->bytes.resize(room);
-    ssize_t n = ReadUpTo(handle, result->bytes.data() + got, room - got);
-    if (n < 0) {
-      result->error = errno;
-      got = 0;
-      break;
-    }
-    got += static_cast<size_t>(n);
-    if (got < room || room > limit) break;
-    room = std::min(room * 2, limit + 1);
-  }
-  result->complete = result->error == 0 && got <= limit;
-  result->bytes.resize(got > limit ? limit : got);
-}
-
 // Whether base/name is a folder of this user's last changed before `before`; opened without
 // following a link, so a link put there by another user is never taken for one.
 bool IsOldFolderOfMine(const std::string& path, time_t before) {
@@ -78,7 +56,8 @@ FreqFileRead FreqReadFile(const std::string& path, size_t limit) {
   } else if (!S_ISREG(info.st_mode)) {
     result.error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
   } else {
-    ReadWithin(handle, static_cast<uint64_t>(info.st_size), limit, &result);
+    result.error = ReadWithinLimit(handle, static_cast<uint64_t>(info.st_size), limit,
+                                   &result.bytes, &result.complete);
   }
   seam::Close(handle);
   return result;

@@ -83,12 +83,7 @@ FreqFileRead FreqReadFile(const std::string& path, size_t limit) {
   if (GetFileType(handle) != FILE_TYPE_DISK) {
     result.error = kHostNotADocument;
   } else {
-    // One byte more than the limit tells a file of exactly the limit from a longer one.
-    result.bytes.resize(limit + 1);
-    size_t got = 0;
-    if (!ReadUpTo(handle, result.bytes, &got)) result.error = LastWindowsError();
-    result.complete = result.error == 0 && got <= limit;
-    result.bytes.resize(result.error != 0 ? 0 : (got > limit ? limit : got));
+    result.error = ReadWithinLimit(handle, limit, &result.bytes, &result.complete);
   }
   CloseHandle(handle);
   return result;

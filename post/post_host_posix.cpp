@@ -86,12 +86,8 @@ PostFileRead PostReadFile(const std::string& path, size_t limit) {
   } else if (!S_ISREG(info.st_mode)) {
     result.error = EINVAL;
   } else {
-    result.bytes.resize(limit + 1);
-    ssize_t n = ReadUpTo(handle, result.bytes.data(), limit + 1);
-    if (n < 0) result.error = errno;
-    size_t got = n < 0 ? 0 : static_cast<size_t>(n);
-    result.complete = n >= 0 && got <= limit;
-    result.bytes.resize(got > limit ? limit : got);
+    result.error = ReadWithinLimit(handle, static_cast<uint64_t>(info.st_size), limit,
+                                   &result.bytes, &result.complete);
   }
   seam::Close(handle);
   return result;

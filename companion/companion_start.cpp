@@ -1,7 +1,7 @@
 // The companions' start: their command line's common answers, quorin, and its control file.
 #include "companion/companion_start.h"
 
-#include "companion/control_file_refusal.h"
+#include "check/control_file_refusal.h"
 #include "companion/log_line.h"
 #include "companion/quorin_path.h"
 

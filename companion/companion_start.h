@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "companion/check_state.h"
+#include "check/check_state.h"
 #include "companion/command_options.h"
 #include "companion/control_file_watch.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "companion/check_host.h"
 #include "companion/companion_start.h"
 #include "companion/log_line.h"
+#include "companion/manual_name.h"
 #include "core/host.h"
 #include "freq/command_line.h"
 #include "freq/freq_host.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "companion/check_host.h"
 #include "companion/companion_start.h"
+#include "companion/manual_name.h"
 #include "core/host.h"
 #include "post/command_line.h"
 #include "post/post_host.h"

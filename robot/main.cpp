@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "companion/check_host.h"
 #include "companion/companion_start.h"
 #include "companion/log_line.h"
 #include "companion/mail_folder_name.h"
+#include "companion/manual_name.h"
 #include "core/host.h"
 #include "robot/command_line.h"
 #include "robot/folder_user.h"

@@ -57,7 +57,12 @@ ssize_t ReadUpToAt(int handle, char* buffer, size_t size, off_t offset) {
   });
 }
 
-int ReadWithinLimit(int handle, uint64_t size, size_t limit, std::string* bytes, bool* complete) {
+int ReadRegularFile(int handle, size_t limit, std::string* bytes, bool* complete) {
+  *complete = false;
+  struct stat info;
+  if (seam::Fstat(handle, &info) != 0) return errno;
+  if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+  uint64_t size = static_cast<uint64_t>(std::max<off_t>(info.st_size, 0));
   // One byte more than the limit tells a file of exactly the limit from a longer one.
   size_t room = static_cast<size_t>(std::min<uint64_t>(size, limit)) + 1;
   size_t got = 0;
@@ -76,6 +81,16 @@ int ReadWithinLimit(int handle, uint64_t size, size_t limit, std::string* bytes,
   }
   *complete = error == 0 && got <= limit;
   bytes->resize(got > limit ? limit : got);
+  return error;
+}
+
+int ReadRegularFileAt(const std::string& path, int openFlags, size_t limit, std::string* bytes,
+                      bool* complete) {
+  *complete = false;
+  int handle = seam::Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | openFlags);
+  if (handle < 0) return errno;
+  int error = ReadRegularFile(handle, limit, bytes, complete);
+  seam::Close(handle);
   return error;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "companion/companion_calls_win32.h"
+#include "core/host.h"
 
 namespace {
 
@@ -52,7 +53,9 @@ int WriteWholeStream(HANDLE handle, const char* data, size_t size) {
   });
 }
 
-int ReadWithinLimit(HANDLE handle, size_t limit, std::string* bytes, bool* complete) {
+int ReadDiskFile(HANDLE handle, size_t limit, std::string* bytes, bool* complete) {
+  *complete = false;
+  if (GetFileType(handle) != FILE_TYPE_DISK) return kHostNotADocument;
   // One byte more than the limit tells a file of exactly the limit from a longer one.
   bytes->resize(limit + 1);
   size_t got = 0;

@@ -14,9 +14,10 @@ int WriteWhole(HANDLE handle, const char* data, size_t size);
 // The same on standard output or error.
 int WriteWholeStream(HANDLE handle, const char* data, size_t size);
 
-// The bytes of an open file up to limit, into *bytes; *complete when they are all of it. 0, or
-// the read's error (then *bytes is empty).
-int ReadWithinLimit(HANDLE handle, size_t limit, std::string* bytes, bool* complete);
+// The bytes of an open disk file up to limit, into *bytes; *complete when they are all of it.
+// 0, kHostNotADocument for a device or a pipe (nothing read: NUL, COM1 or a pipe could hold the
+// run), or the read's error (then *bytes is empty).
+int ReadDiskFile(HANDLE handle, size_t limit, std::string* bytes, bool* complete);
 
 // Closes the handle; the error given, else the close's own.
 int CloseKeepingError(HANDLE handle, int error);

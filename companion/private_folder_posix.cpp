@@ -44,6 +44,13 @@ std::string TemporaryBase() {
   return "/tmp";
 }
 
+int MakePrivateFolder(const std::string& base, const std::string& prefix, std::string* path) {
+  std::string pattern = base + "/" + prefix + "XXXXXX";
+  if (seam::Mkdtemp(pattern.data()) == nullptr) return errno;
+  *path = pattern;
+  return 0;
+}
+
 FolderRemoval RemoveOwnFolderAt(int parent, const std::string& name) {
   FolderRemoval removal;
   int handle = seam::OpenAt(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

@@ -10,6 +10,10 @@
 // without a trailing "/"; else /tmp.
 std::string TemporaryBase();
 
+// Makes a new folder only this user can enter, base/prefix followed by six characters that
+// differ from run to run; 0 or the system's error.
+int MakePrivateFolder(const std::string& base, const std::string& prefix, std::string* path);
+
 // Why a folder was left where it is.
 enum class FolderLeft { kNo, kNotAFolder, kCannotOpen, kCannotCheck, kAnotherUsers };
 struct FolderRemoval {

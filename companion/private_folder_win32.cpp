@@ -16,6 +16,11 @@ std::string PrivateFolderBase(size_t room, std::string* why) {
   return base;
 }
 
+namespace {
+
+constexpr int kFolderAttempts = 100;
+
+// Six letters and digits that differ from run to run and attempt to attempt.
 std::string PrivateFolderSuffix(int attempt) {
   static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   LARGE_INTEGER counter;
@@ -30,6 +35,21 @@ std::string PrivateFolderSuffix(int attempt) {
     suffix += kDigits[mix % (sizeof kDigits - 1)];
   }
   return suffix;
+}
+
+}  // namespace
+
+int MakePrivateFolder(const std::string& base, const std::string& prefix, std::string* path) {
+  int error = ERROR_ALREADY_EXISTS;
+  for (int attempt = 0; attempt < kFolderAttempts && error == ERROR_ALREADY_EXISTS; ++attempt) {
+    std::string folder = base + "\\" + prefix + PrivateFolderSuffix(attempt);
+    if (winseam::MakeFolder(folder.c_str())) {
+      *path = folder;
+      return 0;
+    }
+    error = LastWindowsError();
+  }
+  return error;
 }
 
 void EmptyPrivateFolder(const std::string& folder) {

@@ -10,8 +10,9 @@
 // says why.
 std::string PrivateFolderBase(size_t room, std::string* why);
 
-// Six letters and digits that differ from run to run and attempt to attempt.
-std::string PrivateFolderSuffix(int attempt);
+// Makes a new folder base\prefix followed by six letters and digits that differ from run to run,
+// tried again under other letters while the name is taken; 0 or the Windows error.
+int MakePrivateFolder(const std::string& base, const std::string& prefix, std::string* path);
 
 // The files of a folder of its own go; a folder or link in it is left (DeleteFile takes no
 // folder, and a link's target is never followed).

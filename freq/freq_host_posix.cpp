@@ -45,31 +45,14 @@ std::string FreqInstalledPath() { return "/usr/bin/quorin-freq"; }
 
 FreqFileRead FreqReadFile(const std::string& path, size_t limit) {
   FreqFileRead result;
-  int handle = seam::Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (handle < 0) {
-    result.error = errno;
-    return result;
-  }
-  struct stat info;
-  if (seam::Fstat(handle, &info) != 0) {
-    result.error = errno;
-  } else if (!S_ISREG(info.st_mode)) {
-    result.error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-  } else {
-    result.error = ReadWithinLimit(handle, static_cast<uint64_t>(info.st_size), limit,
-                                   &result.bytes, &result.complete);
-  }
-  seam::Close(handle);
+  result.error = ReadRegularFileAt(path, 0, limit, &result.bytes, &result.complete);
   return result;
 }
 
 std::string FreqTemporaryBase(std::string*) { return TemporaryBase(); }
 
 int FreqMakePrivateFolder(const std::string& base, std::string* path) {
-  std::string pattern = base + "/" + kFolderPrefix + "XXXXXX";
-  if (seam::Mkdtemp(pattern.data()) == nullptr) return errno;
-  *path = pattern;
-  return 0;
+  return MakePrivateFolder(base, kFolderPrefix, path);
 }
 
 int FreqRemoveOldFolders(const std::string& base, int64_t maxAgeSeconds) {

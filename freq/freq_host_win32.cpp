@@ -23,7 +23,6 @@ constexpr DWORD kLongestPath = 32768;
 constexpr size_t kFolderNameLength = 18;
 constexpr size_t kLongestSentName = 12;
 constexpr size_t kAnswerRoom = 1 + kFolderNameLength + kLongestSentName;
-constexpr int kFolderAttempts = 100;
 constexpr uint64_t kTicksPerSecond = 10000000;  // FILETIME counts 100 ns
 
 HANDLE OpenExisting(const std::string& path, DWORD access) {
@@ -78,13 +77,8 @@ FreqFileRead FreqReadFile(const std::string& path, size_t limit) {
     result.error = OpenError(path);
     return result;
   }
-  // A device (NUL, COM1, a pipe) is no file binkd wrote: it is not read, so it cannot hold
-  // the run.
-  if (GetFileType(handle) != FILE_TYPE_DISK) {
-    result.error = kHostNotADocument;
-  } else {
-    result.error = ReadWithinLimit(handle, limit, &result.bytes, &result.complete);
-  }
+  // A device (NUL, COM1, a pipe) is no file binkd wrote.
+  result.error = ReadDiskFile(handle, limit, &result.bytes, &result.complete);
   CloseHandle(handle);
   return result;
 }
@@ -100,16 +94,7 @@ std::string FreqTemporaryBase(std::string* why) {
 }
 
 int FreqMakePrivateFolder(const std::string& base, std::string* path) {
-  int error = ERROR_ALREADY_EXISTS;
-  for (int attempt = 0; attempt < kFolderAttempts && error == ERROR_ALREADY_EXISTS; ++attempt) {
-    std::string folder = base + kSeparator + kFolderPrefix + PrivateFolderSuffix(attempt);
-    if (winseam::MakeFolder(folder.c_str())) {
-      *path = folder;
-      return 0;
-    }
-    error = LastWindowsError();
-  }
-  return error;
+  return MakePrivateFolder(base, kFolderPrefix, path);
 }
 
 int FreqRemoveOldFolders(const std::string& base, int64_t maxAgeSeconds) {

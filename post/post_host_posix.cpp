@@ -75,21 +75,7 @@ void PostReleaseLock(PostLock& lock) {
 
 PostFileRead PostReadFile(const std::string& path, size_t limit) {
   PostFileRead result;
-  int handle = seam::Open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (handle < 0) {
-    result.error = errno;
-    return result;
-  }
-  struct stat info;
-  if (seam::Fstat(handle, &info) != 0) {
-    result.error = errno;
-  } else if (!S_ISREG(info.st_mode)) {
-    result.error = EINVAL;
-  } else {
-    result.error = ReadWithinLimit(handle, static_cast<uint64_t>(info.st_size), limit,
-                                   &result.bytes, &result.complete);
-  }
-  seam::Close(handle);
+  result.error = ReadRegularFileAt(path, O_NOFOLLOW, limit, &result.bytes, &result.complete);
   return result;
 }
 
@@ -149,10 +135,7 @@ int PostListFolder(const std::string& folder, const std::function<void(const cha
 }
 
 int PostMakePrivateFolder(std::string* path, std::string*) {
-  std::string pattern = TemporaryBase() + "/" + kFolderPrefix + "XXXXXX";
-  if (seam::Mkdtemp(pattern.data()) == nullptr) return errno;
-  *path = pattern;
-  return 0;
+  return MakePrivateFolder(TemporaryBase(), kFolderPrefix, path);
 }
 
 int PostCreateAnswerFile(const std::string& path) {

@@ -18,7 +18,6 @@ constexpr const char* kFolderPrefix = "quorin-post.";
 // The answer's path is quorin's destination argument: "\quorin-post.XXXXXX\answer-<line>".
 constexpr size_t kAnswerRoom = 1 + 18 + 1 + 7 + 10;
 constexpr char kSeparator = '\\';
-constexpr int kFolderAttempts = 100;
 constexpr DWORD kLockPollMs = 100;
 constexpr uint64_t kTicksPerSecond = 10000000;  // FILETIME counts 100 ns
 constexpr uint64_t kTicksTo1970 = 116444736000000000u;
@@ -83,11 +82,7 @@ PostFileRead PostReadFile(const std::string& path, size_t limit) {
     result.error = NotThere(LastWindowsError());
     return result;
   }
-  if (GetFileType(handle) != FILE_TYPE_DISK) {
-    result.error = kHostNotADocument;
-  } else {
-    result.error = ReadWithinLimit(handle, limit, &result.bytes, &result.complete);
-  }
+  result.error = ReadDiskFile(handle, limit, &result.bytes, &result.complete);
   CloseHandle(handle);
   return result;
 }
@@ -154,16 +149,7 @@ int PostListFolder(const std::string& folder, const std::function<void(const cha
 int PostMakePrivateFolder(std::string* path, std::string* why) {
   std::string base = PrivateFolderBase(kAnswerRoom, why);
   if (base.empty()) return ERROR_PATH_NOT_FOUND;
-  int error = ERROR_ALREADY_EXISTS;
-  for (int attempt = 0; attempt < kFolderAttempts && error == ERROR_ALREADY_EXISTS; ++attempt) {
-    std::string folder = base + kSeparator + kFolderPrefix + PrivateFolderSuffix(attempt);
-    if (winseam::MakeFolder(folder.c_str())) {
-      *path = folder;
-      return 0;
-    }
-    error = LastWindowsError();
-  }
-  return error;
+  return MakePrivateFolder(base, kFolderPrefix, path);
 }
 
 int PostCreateAnswerFile(const std::string& path) {

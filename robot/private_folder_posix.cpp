@@ -15,10 +15,7 @@
 #include "robot/robot_host.h"
 
 int RobotMakePrivateFolder(const std::string& stem, std::string* path) {
-  std::string pattern = TemporaryBase() + "/" + stem + std::to_string(RobotProcessId()) + ".XXXXXX";
-  if (seam::Mkdtemp(pattern.data()) == nullptr) return errno;
-  *path = pattern;
-  return 0;
+  return MakePrivateFolder(TemporaryBase(), stem + std::to_string(RobotProcessId()) + ".", path);
 }
 
 namespace {

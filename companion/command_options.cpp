@@ -1,6 +1,7 @@
 // The companions' common options and the reading of their command lines.
 #include "companion/command_options.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -8,6 +9,18 @@ namespace {
 constexpr const char* kQuorinEquals = "--quorin=";
 // More digits than any bound here, so that a long number is refused without overflowing.
 constexpr size_t kMostSecondsDigits = 6;
+// Where an option's text starts in --help.
+constexpr size_t kHelpColumn = 28;
+
+void AddOption(std::string* text, const OptionHelp& option) {
+  std::string line = "  " + std::string(option.option);
+  line.resize(std::max(kHelpColumn, line.size() + 1), ' ');
+  for (char c : option.text) {
+    line += c;
+    if (c == '\n') line += std::string(kHelpColumn, ' ');
+  }
+  *text += line + "\n";
+}
 
 // The value of "--name VALUE" or "--name=VALUE" at args[*i], moving *i past it; false when
 // args[*i] is neither. *value is empty when the option has none.
@@ -56,6 +69,19 @@ CompanionCommandLine ParseCompanionCommandLine(const std::vector<std::string>& a
     if (!TakeCompanionOption(args, &i, &cl.options, &cl.error)) cl.error = own(args, &i);
   }
   return cl;
+}
+
+std::string CompanionHelp(std::string_view usageLine, std::string_view description,
+                          std::string_view whose, std::initializer_list<OptionHelp> own,
+                          std::string_view end) {
+  std::string text = std::string(usageLine) + "\n" + std::string(description);
+  std::string quorin = "run this quorin and read its control file (default: the\nquorin in " +
+                       std::string(whose) + " own folder)";
+  AddOption(&text, {"--quorin PATH", quorin});
+  for (const OptionHelp& option : own) AddOption(&text, option);
+  AddOption(&text, {"--help", "show this text"});
+  AddOption(&text, {"--version", "show the version"});
+  return text + std::string(end);
 }
 
 bool TakeSecondsOption(const std::vector<std::string>& args, size_t* i, const std::string& name,

@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct CompanionOptions {
@@ -30,6 +32,18 @@ using ProgramArgument = std::function<std::string(const std::vector<std::string>
 // Reads the whole command line, stopping at the first wrong argument.
 CompanionCommandLine ParseCompanionCommandLine(const std::vector<std::string>& args,
                                                const ProgramArgument& own);
+
+// One option in a --help text: its words, and what it does ("\n" where a line goes on).
+struct OptionHelp {
+  std::string_view option;
+  std::string_view text;
+};
+// A companion's --help text: the usage line, what the program does, the options (--quorin, the
+// program's own, --help, --version) in one column, then the end (exit codes, the manual).
+// whose: "quorin-freq's", whose folder holds the default quorin.
+std::string CompanionHelp(std::string_view usageLine, std::string_view description,
+                          std::string_view whose, std::initializer_list<OptionHelp> own,
+                          std::string_view end);
 
 // The whole number of seconds after the option args[*i] (as "--name N" or "--name=N"), from
 // least to most: moves *i past it; false when args[*i] is not that option. *error gets what is

@@ -2,24 +2,20 @@
 #include "freq/command_line.h"
 
 std::string FreqUsage(std::string_view installed, std::string_view manual) {
-  std::string text = std::string(kFreqUsageLine) +
-    "\n"
-    "Answers the magic names of a file request (FAQ, FAQ.<list>, FAQ.<list>.<topic>) with\n"
-    "quorin during a binkd session: reads the session file binkd passes as *S, makes each\n"
-    "answer a file in a private folder and adds it to the session's response list.\n"
-    "  --quorin PATH              run this quorin and read its control file (default: the\n"
-    "                             quorin in quorin-freq's own folder)\n"
-    "  --quorin-seconds SECONDS   give each quorin run this long, 1 to 30 (default 30); the\n"
-    "                             whole request list gets four times as long\n"
-    "  --help                     show this text\n"
-    "  --version                  show the version\n"
-    "binkd:  exec \"";
-  text += installed;
-  text += " *S\" *.req\n"
+  return CompanionHelp(
+      kFreqUsageLine,
+      "Answers the magic names of a file request (FAQ, FAQ.<list>, FAQ.<list>.<topic>) with\n"
+      "quorin during a binkd session: reads the session file binkd passes as *S, makes each\n"
+      "answer a file in a private folder and adds it to the session's response list.\n",
+      "quorin-freq's",
+      {{"--quorin-seconds SECONDS",
+        "give each quorin run this long, 1 to 30 (default 30);\nthe whole request list gets "
+        "four times as long"}},
+      "binkd:  exec \"" + std::string(installed) +
+          " *S\" *.req\n"
           "Exit codes: 0 every name of quorin's was answered, 1 one could not be, 2 a wrong\n"
-          "command line or an unreadable session file.\nSee ";
-  text += manual;
-  return text + ".\n";
+          "command line or an unreadable session file.\nSee " +
+          std::string(manual) + ".\n");
 }
 
 FreqCommandLine ParseFreqCommandLine(const std::vector<std::string>& args) {

@@ -2,24 +2,19 @@
 #include "post/command_line.h"
 
 std::string PostUsage(std::string_view installed, std::string_view manual) {
-  std::string text = std::string(kPostUsageLine) +
-    "\n"
-    "Posts quorin's answers (the catalogue, a list, a document) to echo areas on the days the\n"
-    "control file's POST lines name: one type 2+ packet per run in POSTPATH, for the tosser\n"
-    "to toss (crashmail TOSSDIR <POSTPATH> NOSECURITY). Run it once a day.\n"
-    "  --quorin PATH  run this quorin and read its control file (default: the quorin in\n"
-    "                 quorin-post's own folder)\n"
-    "  --plan         show when each POST line was posted and is due next; post nothing\n"
-    "  --now          post every POST line now, due or not\n"
-    "  --help         show this text\n"
-    "  --version      show the version\n"
-    "cron:  17 4 * * *  ";
-  text += installed;
-  text += "\n"
+  return CompanionHelp(
+      kPostUsageLine,
+      "Posts quorin's answers (the catalogue, a list, a document) to echo areas on the days the\n"
+      "control file's POST lines name: one type 2+ packet per run in POSTPATH, for the tosser\n"
+      "to toss (crashmail TOSSDIR <POSTPATH> NOSECURITY). Run it once a day.\n",
+      "quorin-post's",
+      {{"--plan", "show when each POST line was posted and is due next;\npost nothing"},
+       {"--now", "post every POST line now, due or not"}},
+      "cron:  17 4 * * *  " + std::string(installed) +
+          "\n"
           "Exit codes: 0 done, 1 a posting failed or was skipped, 2 a wrong command line or\n"
-          "control file.\nSee ";
-  text += manual;
-  return text + ".\n";
+          "control file.\nSee " +
+          std::string(manual) + ".\n");
 }
 
 PostCommandLine ParsePostCommandLine(const std::vector<std::string>& args) {

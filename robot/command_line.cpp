@@ -2,18 +2,16 @@
 #include "robot/command_line.h"
 
 std::string RobotUsage() {
-  return std::string(kRobotUsageLine) +
-    "\n"
-    "Answers the netmail requests in the MAILPATH folder of quorin's control file with\n"
-    "quorin, writes the replies there as new *.msg files and marks each request Received.\n"
-    "  --quorin PATH        run this quorin and read its control file (default: the quorin\n"
-    "                       in the robot's own folder)\n"
-    "  --lock-wait SECONDS  wait this long, 1 to 3600, for the folder's lock that another\n"
-    "                       process holds (default 120)\n"
-    "  --help               show this text\n"
-    "  --version            show the version\n"
-    "Exit codes: 0 the scan completed, 1 a request could not be answered or a setting is\n"
-    "wrong, 2 a wrong command line.\n";
+  return CompanionHelp(
+      kRobotUsageLine,
+      "Answers the netmail requests in the MAILPATH folder of quorin's control file with\n"
+      "quorin, writes the replies there as new *.msg files and marks each request Received.\n",
+      "the robot's",
+      {{"--lock-wait SECONDS",
+        "wait this long, 1 to 3600, for the folder's lock\nthat another process holds "
+        "(default 120)"}},
+      "Exit codes: 0 the scan completed, 1 a request could not be answered or a setting is\n"
+      "wrong, 2 a wrong command line.\n");
 }
 
 RobotCommandLine ParseRobotCommandLine(const std::vector<std::string>& args) {

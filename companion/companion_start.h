@@ -1,6 +1,8 @@
 // What every companion does before its own work: answer a wrong command line, --help and
 // --version; find the quorin that answers and its control file; refuse a control file whose
 // settings have errors; log what reading its own settings noted. Each main then does its job.
+// It runs the check (check/), which sits above the companions' library: companion_start.cpp is
+// compiled into each companion's program.
 #pragma once
 
 #include <optional>

@@ -7,6 +7,7 @@
 
 #include "companion/companion_calls_win32.h"
 #include "companion/handle_io_win32.h"
+#include "companion/program_path.h"
 #include "companion/private_folder_win32.h"
 #include "core/host.h"
 #include "core/profile.h"
@@ -16,8 +17,6 @@ namespace {
 
 constexpr const char* kFolderPrefix = "quorin-freq.";
 constexpr char kSeparator = '\\';
-// A path may hold 32,767 characters.
-constexpr DWORD kLongestPath = 32768;
 // The answer's path is quorin's destination argument, which quorin opens no further than its
 // profile allows: base, "\quorin-freq.XXXXXX\" and a sent name of 8.3 characters fit in it.
 constexpr size_t kFolderNameLength = 18;
@@ -59,12 +58,8 @@ int WriteAtEnd(HANDLE handle, const std::string& text) {
 
 // binkd's configuration takes a "\" in a quoted string for an escape: each is written twice.
 std::string FreqInstalledPath() {
-  std::string self(kLongestPath, '\0');
-  int length = HostProgramPath(self.data(), static_cast<int>(kLongestPath));
-  if (length <= 0 || length >= static_cast<int>(kLongestPath)) {
-    return "C:\\\\BBS\\\\quorin-freq.exe";  // where the manual installs it
-  }
-  self.resize(static_cast<size_t>(length));
+  std::string self = ProgramPath();
+  if (self.empty()) return "C:\\\\BBS\\\\quorin-freq.exe";  // where the manual installs it
   std::string doubled;
   for (char c : self) doubled += c == '\\' ? std::string("\\\\") : std::string(1, c);
   return doubled;

@@ -1,5 +1,5 @@
 // quorin-robot.exe where a plausible mistake once went unseen: the Received mark flushed by
-// itself (not only the lock file flushed in the same call), and a message that the tosser holds
+// itself (not only the lock file flushed), and a message that the tosser holds
 // open without sharing, which is the tosser's for now and no failure of the disk.
 #include <gtest/gtest.h>
 
@@ -94,13 +94,13 @@ bool MarkedReceived(const std::string& bytes) {
 
 TEST(RobotWindowsGaps, TheReceivedMarkIsFlushedByItself) {
   // The calls in their order: the reply's data, the serial in the lock file, the reply's name,
-  // then the request's mark, flushed before the lock file in the same call.
+  // the lock file's record that watches it, then the request's mark in a call of its own.
   GapsBox box;
-  RobotRun run = box.RunWith("flush:4:ERROR_IO_DEVICE");
+  RobotRun run = box.RunWith("flush:5:ERROR_IO_DEVICE");
   EXPECT_EQ(run.exitCode, 1) << run.log;
-  EXPECT_NE(run.injected.find("flush 4 ERROR_IO_DEVICE "), std::string::npos) << run.injected;
+  EXPECT_NE(run.injected.find("flush 5 ERROR_IO_DEVICE "), std::string::npos) << run.injected;
   EXPECT_NE(run.injected.find("\\MAIL\\2.msg"), std::string::npos)
-      << "the fourth flush is not the mark's: " << run.injected;
+      << "the fifth flush is not the mark's: " << run.injected;
   EXPECT_EQ(CountLines(run.log, "answered and marked, but the mark may be lost and the request "
                                 "answered again: cannot flush the mark to disk"),
             1)

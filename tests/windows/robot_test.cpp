@@ -513,7 +513,7 @@ TEST(RobotWindowsFaults, AFailedCallIsToldAsWhatWasReallyDone) {
     bool marked;
   } cases[] = {
       // The calls in their order: the reply's data, the MSGID serial in the lock file, the
-      // reply's new name, the request's mark.
+      // reply's new name, the lock file's record that watches it, the request's mark.
       {"flush:1:ERROR_IO_DEVICE", kAnn + "not answered, tried again next run: cannot write the "
                                          "reply: Input/output error", {"5.msg"}, false},
       {"write:1:ERROR_DISK_FULL", kAnn + "not answered, tried again next run: cannot write the "
@@ -523,7 +523,12 @@ TEST(RobotWindowsFaults, AFailedCallIsToldAsWhatWasReallyDone) {
       {"flush:3:ERROR_IO_DEVICE", kAnn + "answered but not marked, answered again next run: "
                                          "cannot flush the reply's name to disk: Input/output "
                                          "error (written: 5.msg)", {"5.msg", "6.msg"}, false},
-      {"flush:4:ERROR_IO_DEVICE", kAnn + "answered and marked, but the mark may be lost and the "
+      {"flush:4:ERROR_IO_DEVICE", kAnn + "answered and marked, but cannot keep it in the lock "
+                                         "file's record, so a later run cannot see whether "
+                                         "another program wrote over it: cannot flush the lock "
+                                         "file's record to disk",
+       {"5.msg", "6.msg"}, true},
+      {"flush:5:ERROR_IO_DEVICE", kAnn + "answered and marked, but the mark may be lost and the "
                                          "request answered again: cannot flush the mark to disk",
        {"5.msg", "6.msg"}, true},
       {"lock:1:ERROR_IO_DEVICE", "cannot lock the netmail folder", {}, false},

@@ -55,7 +55,7 @@ int WriteWholeStream(HANDLE handle, const char* data, size_t size) {
 
 int ReadDiskFile(HANDLE handle, size_t limit, std::string* bytes, bool* complete) {
   *complete = false;
-  if (GetFileType(handle) != FILE_TYPE_DISK) return kHostNotADocument;
+  if (winseam::FileType(handle) != FILE_TYPE_DISK) return kHostNotADocument;
   // One byte more than the limit tells a file of exactly the limit from a longer one.
   bytes->resize(limit + 1);
   size_t got = 0;
@@ -66,6 +66,6 @@ int ReadDiskFile(HANDLE handle, size_t limit, std::string* bytes, bool* complete
 }
 
 int CloseKeepingError(HANDLE handle, int error) {
-  if (!CloseHandle(handle) && error == 0) error = LastWindowsError();
+  if (!winseam::Close(handle) && error == 0) error = LastWindowsError();
   return error;
 }

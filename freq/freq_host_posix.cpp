@@ -23,7 +23,7 @@ bool IsOldFolderOfMine(const std::string& path, time_t before) {
   if (handle < 0) return false;
   struct stat info;
   bool old = seam::Fstat(handle, &info) == 0 && S_ISDIR(info.st_mode) &&
-             info.st_uid == geteuid() && info.st_mtime < before;
+             info.st_uid == seam::Geteuid() && info.st_mtime < before;
   seam::Close(handle);
   return old;
 }
@@ -138,7 +138,7 @@ int FreqRemoveOldFolders(const std::string& base, int64_t maxAgeSeconds) {
   }
   seam::Closedir(dir);
   int removed = 0;
-  uid_t me = geteuid();
+  uid_t me = seam::Geteuid();
   for (int i = 0; i < std::min(candidates.seen, kMostLooks); ++i) {
     std::string path = base + "/" + candidates.names[i];
     if (!MaybeOldFolder(path, before, me) || !IsOldFolderOfMine(path, before)) continue;

@@ -65,12 +65,12 @@ int PostTakeLock(const std::string& path, int seconds, const std::function<void(
     if (error != ERROR_SHARING_VIOLATION || winseam::TickMs() >= deadline) return error;
     if (!told) waiting();
     told = true;
-    Sleep(kLockPollMs);
+    winseam::SleepMs(kLockPollMs);
   }
 }
 
 void PostReleaseLock(PostLock& lock) {
-  if (lock.handle >= 0) CloseHandle(reinterpret_cast<HANDLE>(lock.handle));
+  if (lock.handle >= 0) winseam::Close(reinterpret_cast<HANDLE>(lock.handle));
   lock.handle = -1;
 }
 
@@ -83,7 +83,7 @@ PostFileRead PostReadFile(const std::string& path, size_t limit) {
     return result;
   }
   result.error = ReadDiskFile(handle, limit, &result.bytes, &result.complete);
-  CloseHandle(handle);
+  winseam::Close(handle);
   return result;
 }
 
@@ -103,7 +103,7 @@ int PostWriteNewFile(const std::string& path, const std::string& bytes) {
 
 // MoveFileEx without MOVEFILE_REPLACE_EXISTING never replaces a file.
 int PostNameFile(const std::string& from, const std::string& to) {
-  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return 0;
+  if (winseam::Move(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return 0;
   int error = LastWindowsError();
   return error == ERROR_FILE_EXISTS ? ERROR_ALREADY_EXISTS : error;
 }
@@ -112,8 +112,8 @@ int PostReplaceFile(const std::string& path, const std::string& bytes) {
   std::string beside = path + ".new";
   winseam::Delete(beside.c_str());  // a run ended while writing it left it
   if (int error = PostWriteNewFile(beside, bytes); error != 0) return error;
-  if (MoveFileExA(beside.c_str(), path.c_str(),
-                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (winseam::Move(beside.c_str(), path.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return 0;
   }
   return LastWindowsError();
@@ -166,7 +166,7 @@ void PostRemoveFolder(const std::string& path) {
 
 bool PostLocalNow(PacketTime* now) {
   SYSTEMTIME local;
-  GetLocalTime(&local);
+  winseam::LocalNow(&local);
   *now = {local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond};
   return true;
 }

@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <functional>
 
-// read fills the two bytes at the mark (0, or the host's error); write puts the new two there.
+// readWord fills the two bytes at the mark (0, or the host's error); writeWord puts the new two
+// there.
 // 0, changed when the file holds another word now, or the error of the read or the write.
 int WriteMarkIfUnchanged(uint16_t expected, uint16_t attribute, int changed,
-                         const std::function<int(unsigned char* word)>& read,
-                         const std::function<int(const unsigned char* word)>& write);
+                         const std::function<int(unsigned char* word)>& readWord,
+                         const std::function<int(const unsigned char* word)>& writeWord);

@@ -85,6 +85,16 @@ struct Candidates {
   uint64_t state = 0;
 };
 
+// Every bit of the result depends on every bit of seed (a 64-bit finalizer); never 0, which
+// the generator below would keep.
+uint64_t MixedSeed(uint64_t seed) {
+  seed += 0x9E3779B97F4A7C15u;
+  seed = (seed ^ (seed >> 30)) * 0xBF58476D1CE4E5B9u;
+  seed = (seed ^ (seed >> 27)) * 0x94D049BB133111EBu;
+  seed ^= seed >> 31;
+  return seed != 0 ? seed : 1;
+}
+
 uint64_t NextRandom(Candidates& c) {
   c.state ^= c.state << 13;
   c.state ^= c.state >> 7;
@@ -124,9 +134,11 @@ int FreqRemoveOldFolders(const std::string& base, int64_t maxAgeSeconds) {
   time_t now = seam::Now();
   time_t before = now - static_cast<time_t>(maxAgeSeconds);
   Candidates candidates;
-  // Which ones differs from start to start; no more is asked of it.
-  candidates.state = (static_cast<uint64_t>(seam::Getpid()) << 32) ^
-                     static_cast<uint64_t>(now) ^ reinterpret_cast<uintptr_t>(&candidates) ^ 1;
+  // Which ones differs from start to start; no more is asked of it. The seed is mixed whole:
+  // starts in the same second differ only in their process ids, which must reach every bit.
+  candidates.state = MixedSeed((static_cast<uint64_t>(seam::Getpid()) << 32) ^
+                               static_cast<uint64_t>(now) ^
+                               reinterpret_cast<uintptr_t>(&candidates));
   bool whole = NextRandom(candidates) % kWholeReadEvery == 0;
   int entries = 0;
   while (struct dirent* entry = seam::Readdir(dir)) {

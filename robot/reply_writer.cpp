@@ -105,11 +105,7 @@ bool ReplyWriter::SaveSerial() {
 bool ReplyWriter::TakeBusyFile() {
   if (busyFile_.empty()) return true;
   // One wait per run: after it ran out, the rest of the run does not wait again.
-  if (busyGaveUp_) {
-    FailAll("the tosser's busy file " + busyFile_ + " was still there after " +
-            std::to_string(kBusyWaitMilliseconds / 1000) + " seconds");
-    return false;
-  }
+  if (busyGaveUp_) return FailBusyWaitRanOut();
   int64_t started = RobotClockMs() - busyWaited_;
   bool told = false;
   for (;;) {
@@ -138,14 +134,18 @@ bool ReplyWriter::TakeBusyFile() {
     }
     if (RobotClockMs() - started >= kBusyWaitMilliseconds) {
       busyGaveUp_ = true;
-      FailAll("the tosser's busy file " + busyFile_ + " was still there after " +
-              std::to_string(kBusyWaitMilliseconds / 1000) + " seconds");
-      return false;
+      return FailBusyWaitRanOut();
     }
     if (!told) Log("waiting while the tosser's busy file " + busyFile_ + " exists");
     told = true;
     RobotPause(kBusyLookMilliseconds);
   }
+}
+
+bool ReplyWriter::FailBusyWaitRanOut() {
+  FailAll("the tosser's busy file " + busyFile_ + " was still there after " +
+          std::to_string(kBusyWaitMilliseconds / 1000) + " seconds");
+  return false;
 }
 
 void ReplyWriter::ReleaseBusyFile() {

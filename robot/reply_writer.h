@@ -114,6 +114,8 @@ class ReplyWriter {
   void Report();
   void ReportReply(const Reply& reply);
   bool TakeBusyFile();
+  // Fails the group: the wait for the tosser's busy file has run out; returns false.
+  bool FailBusyWaitRanOut();
   void ReleaseBusyFile();
   void Fail(Reply& reply, const std::string& why);
   void FailAll(const std::string& why);

@@ -13,6 +13,7 @@
 #include "companion/answer_folder.h"
 #include "companion/companion_calls_win32.h"
 #include "companion/log_line.h"
+#include "companion/private_folder_win32.h"
 #include "robot/command_line.h"
 #include "robot/mark_word.h"
 
@@ -27,9 +28,6 @@ constexpr uint64_t kLockOffset = 0x7FFFFFFFFFFFFFFEu;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 // The longest name the robot puts into its private folder ("answer"), with its "\".
 constexpr size_t kLongestPrivateName = 1 + 12;
-// The random part of a private folder's name.
-constexpr int kRandomLetters = 6;
-constexpr int kMostFolderTries = 100;
 // Replaced, or changed, since it was read.
 constexpr int kChanged = ECANCELED;
 // The robot's own errors of the lock file and of the answer folder, told in RobotErrorText.
@@ -212,11 +210,7 @@ BOOL WINAPI OnControl(DWORD event) {
 }
 
 // The folder the private folders go under; empty (and g_noAnswerFolder says why) when none will.
-std::string TempBase() {
-  AnswerFolder found = FindAnswerFolder(kRobotAnswerRoom);
-  if (found.path.empty()) g_noAnswerFolder = found.why;
-  return found.path;
-}
+std::string TempBase() { return PrivateFolderBase(kRobotAnswerRoom, &g_noAnswerFolder); }
 
 // Takes the lock in steps: another process that holds it is waited for, a bounded time, told in
 // the log; Ctrl-C or Ctrl-Break ends the wait.
@@ -485,22 +479,8 @@ int RobotMakePrivateFolder(const std::string& stem, std::string* path) {
   // The folder for temporary files of this user; its permissions are the user's alone.
   std::string base = TempBase();
   if (base.empty()) return kNoAnswerFolder;
-  std::string start = base + stem + std::to_string(RobotProcessId()) + ".";
-  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  uint64_t seed = winseam::TickMs() * 2654435761u + static_cast<uint64_t>(RobotProcessId());
-  for (int tries = 0; tries < kMostFolderTries; ++tries) {
-    std::string name = start;
-    for (int i = 0; i < kRandomLetters; ++i) {
-      seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-      name += kLetters[(seed >> 33) % (sizeof kLetters - 1)];
-    }
-    if (winseam::MakeFolder(name.c_str())) {
-      *path = name;
-      return 0;
-    }
-    if (GetLastError() != ERROR_ALREADY_EXISTS) return LastError();
-  }
-  return EEXIST;
+  int error = MakePrivateFolder(base, stem + std::to_string(RobotProcessId()) + ".", path);
+  return error == 0 ? 0 : Posix(static_cast<DWORD>(error));
 }
 
 int RobotRemoveStalePrivateFolders(const std::string& stem) {
@@ -512,7 +492,7 @@ int RobotRemoveStalePrivateFolders(const std::string& stem) {
     char* end = nullptr;
     long process = strtol(name + stem.size(), &end, 10);
     if (end == name + stem.size() || *end != '.' || process <= 0 || process > INT_MAX) return;
-    std::string path = base + name;
+    std::string path = Inside(base, name);
     DWORD attributes = winseam::Attributes(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
         (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
@@ -525,8 +505,7 @@ int RobotRemoveStalePrivateFolders(const std::string& stem) {
 }
 
 void RobotRemoveFolder(const std::string& path) {
-  RobotListFolder(path,
-                  [&](const char* name, bool) { winseam::Delete(Inside(path, name).c_str()); });
+  EmptyPrivateFolder(path);
   winseam::RemoveFolder(path.c_str());
 }
 

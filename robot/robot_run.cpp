@@ -138,22 +138,25 @@ void RobotRun::RecheckWatchedReplies() {
     }
   }
   if (lost.empty() && kept.size() == record_.watched.size()) return;
-  // The marks taken back go to disk before their requests are answered again.
-  if (!lost.empty() && RobotFlushFolder(folder_) != 0) {
-    // Answered now, they could be answered once more after a crash: the next run does it.
-    Log("cannot flush to disk the Received marks taken back");
-    failed_ = true;
-    for (const WatchedReply& r : lost) {
-      FileIdentity identity{r.requestDevice, r.requestInode};
-      lostReplies_.erase(identity);
-      heldBack_.insert(identity);
-    }
-  }
+  if (!lost.empty()) FlushMarksTakenBack(lost);
   // Watched until the answer again is: a run that cannot give it leaves the next one to know
   // the request for a lost answer (which the loop guard must not hold back).
   kept.insert(kept.end(), lost.begin(), lost.end());
   record_.watched = std::move(kept);
   writer_.RecordChanged();
+}
+
+void RobotRun::FlushMarksTakenBack(const std::deque<WatchedReply>& lost) {
+  // The marks taken back go to disk before their requests are answered again.
+  if (RobotFlushFolder(folder_) == 0) return;
+  // Answered now, they could be answered once more after a crash: the next run does it.
+  Log("cannot flush to disk the Received marks taken back");
+  failed_ = true;
+  for (const WatchedReply& r : lost) {
+    FileIdentity identity{r.requestDevice, r.requestInode};
+    lostReplies_.erase(identity);
+    heldBack_.insert(identity);
+  }
 }
 
 RobotRun::TakeBack RobotRun::TakeBackMark(const WatchedReply& r) {
@@ -377,18 +380,22 @@ bool RobotRun::Examine(const MessageEntry& entry) {
   return true;
 }
 
+bool RobotRun::SkippedForAFlawFound(const std::string& label) {
+  auto found = flawOf_.find(label);
+  if (found == flawOf_.end()) return false;
+  if (ShortAndLogged(label, found->second)) {
+    ++skipped_;
+  } else {
+    Skip(label, found->second, flawError_[label]);
+  }
+  flawOf_.erase(found);
+  return true;
+}
+
 bool RobotRun::Read(const MessageEntry& entry, Message& m) {
   m.label = std::string(entry.Name());
   m.number = entry.number;
-  if (auto found = flawOf_.find(m.label); found != flawOf_.end()) {
-    if (ShortAndLogged(m.label, found->second)) {
-      ++skipped_;
-    } else {
-      Skip(m.label, found->second, flawError_[m.label]);
-    }
-    flawOf_.erase(found);
-    return false;
-  }
+  if (SkippedForAFlawFound(m.label)) return false;
   m.path = folder_ + m.label;
   m.file = RobotReadFile(m.path, kHeaderSize + kMaxTextSize + 1);
   if (m.file.error != 0 || m.file.notAFile) {

@@ -74,6 +74,9 @@ class RobotRun {
   bool Examine(const MessageEntry& entry);
   void ReadHighWaterMark(const std::string& name);
   void Skip(const std::string& name, const std::string& why, int error = 0);
+  // Whether the examination found the message flawed: then it is skipped (logged once when it
+  // is too short, which the record remembers).
+  bool SkippedForAFlawFound(const std::string& label);
   bool Read(const MessageEntry& entry, Message& m);
   bool Decide(Message& m);
   bool IsLoop(const Message& m);
@@ -81,6 +84,8 @@ class RobotRun {
   // Takes the group of replies to disk and forgets the names of its requests.
   void CloseGroup();
   void RecheckWatchedReplies();
+  // The Received marks taken back to disk; those that cannot be wait for the next run.
+  void FlushMarksTakenBack(const std::deque<WatchedReply>& lost);
   // What became of the request of a reply written over: gone (nothing to answer again), its
   // mark taken back (answered again; watched until then), or the mark still on (tried again).
   enum class TakeBack { kGone, kTakenBack, kFailed };

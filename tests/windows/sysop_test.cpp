@@ -7,6 +7,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -48,6 +49,37 @@ TEST(SysopWindows, ARobotInAFolderWithABlankAndTempWithABlankAnswers) {
   EXPECT_EQ(sysop.MailNames(), (Strings{"1.msg", "2.msg", "5.msg", "quorin-robot.lock"}));
   // Its private folder is gone again.
   EXPECT_TRUE(std::filesystem::is_empty(temp));
+}
+
+// A dead robot's private folder under TEMP goes with what it holds; a running robot's, and a
+// name that is not one of the robot's, stay.
+TEST(SysopWindows, ThePrivateFolderOfADeadRobotIsRemovedAndNoOther) {
+  SysopBox sysop("C:\\QUORIN-TESTS\\Dead robots " + std::to_string(GetCurrentProcessId()) + "\\",
+                 QUORIN_ROBOT_BINARY, kRobot);
+  sysop.box().MakeFolder("Temp");
+  std::string temp = sysop.Path("Temp\\");
+  // No process has this id: Windows gives ids that are multiples of four.
+  const std::string dead = "quorin-robot.99999.abcdef";
+  const std::string running = "quorin-robot." + std::to_string(GetCurrentProcessId()) + ".ghijkl";
+  const std::string other = "quorin-robot.notes";
+  for (const std::string& name : {dead, running, other}) {
+    sysop.box().MakeFolder("Temp\\" + name);
+    sysop.box().Write("Temp\\" + name + "\\answer", "half an answer");
+  }
+  sysop.WriteControl();
+  sysop.Toss();
+  RunSetting setting("TEMP", temp);
+  LoggedRun r = sysop.Run(sysop.Program(kRobot));
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  Strings left;
+  for (const auto& entry : std::filesystem::directory_iterator(temp)) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  Strings expected{other, running};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected) << r.log;
+  EXPECT_TRUE(std::filesystem::exists(temp + running + "\\answer"));
 }
 
 // Where neither TEMP nor the install folder has a form without a blank short enough for

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "companion/check_control_file.h"
-#include "companion/check_host.h"
+#include "check/check_control_file.h"
+#include "check/check_host.h"
 #include "check/report.h"
+#include "companion/manual_name.h"
+#include "companion/name_on_disk.h"
 #include "core/host.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "companion/check_control_file.h"
-#include "companion/finding.h"
+#include "check/check_control_file.h"
+#include "check/finding.h"
 
 std::string SummaryLine(const std::string& file, const CheckSummary& summary);

@@ -1,6 +1,6 @@
 // CheckControlFile as the robot calls it: the findings in line order with their severities,
 // the summary's counts and the message quorin would stop with, and a file that does not open.
-#include "companion/check_control_file.h"
+#include "check/check_control_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // Reading a companion's lines from quorin's control file, through control/'s readers.
 #include "companion/companion_settings.h"
 
-#include "companion/check_control_file.h"
+#include "companion/control_file_reader.h"
 #include "companion/log_line.h"
 #include "control/control_observer.h"
 #include "core/text_file.h"

@@ -1,8 +1,8 @@
 // The netmail folder's name as the file system holds it.
 #include "companion/mail_folder_name.h"
 
-#include "companion/check_control_file.h"  // NameOnDisk
 #include "companion/full_path.h"
+#include "companion/name_on_disk.h"
 
 std::string MailFolderOnDisk(const std::string& mailPath) {
   if (mailPath.empty()) return mailPath;

@@ -1,9 +1,9 @@
 // Finding the quorin a companion runs, by quorin's own rule for its program path.
 #include "companion/quorin_path.h"
 
-#include "companion/check_control_file.h"
-#include "companion/check_host.h"
+#include "companion/full_path.h"
 #include "companion/log_line.h"
+#include "companion/name_on_disk.h"
 #include "control/settings.h"
 #include "core/host.h"
 #include "core/short_text.h"

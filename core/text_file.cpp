@@ -234,6 +234,35 @@ bool AtEnd(TextFile& file) {
   return file.buffer[file.start] == kEndOfData;
 }
 
+namespace {
+
+// Skips the rest of the line being read and its line end; a character 26 stays unread.
+void SkipRestOfLine(TextFile& file) {
+  for (;;) {
+    if (file.start == file.end && !FillBuffer(file)) return;
+    const char* bytes = file.buffer + file.start;
+    size_t available = static_cast<size_t>(file.end - file.start);
+    size_t count = FindLineBreak(bytes, available);
+    file.start += static_cast<int>(count);
+    file.lineLength += static_cast<int64_t>(count);
+    if (count == available) continue;
+    char c = bytes[count];
+    if (c == kEndOfData) {
+      file.lineEnd = LineEnd::kEndMark;
+      return;
+    }
+    ++file.start;
+    file.lineEnd = c == 13 ? LineEnd::kCr : LineEnd::kLf;
+    if (c == 13 && (file.start < file.end || FillBuffer(file)) && file.buffer[file.start] == 10) {
+      ++file.start;
+      file.lineEnd = LineEnd::kCrLf;
+    }
+    return;
+  }
+}
+
+}  // namespace
+
 ShortText ReadLine(TextFile& file) {
   ShortText line;
   file.lineLength = 0;
@@ -256,28 +285,8 @@ ShortText ReadLine(TextFile& file) {
     if (count < look || line.length == kShortTextMax) break;
   }
   file.lineLength = line.length;
-  // Skip the rest of the line and its line end; a character 26 stays unread.
-  for (;;) {
-    if (file.start == file.end && !FillBuffer(file)) return line;
-    const char* bytes = file.buffer + file.start;
-    size_t available = static_cast<size_t>(file.end - file.start);
-    size_t count = FindLineBreak(bytes, available);
-    file.start += static_cast<int>(count);
-    file.lineLength += static_cast<int64_t>(count);
-    if (count == available) continue;
-    char c = bytes[count];
-    if (c == kEndOfData) {
-      file.lineEnd = LineEnd::kEndMark;
-      return line;
-    }
-    ++file.start;
-    file.lineEnd = c == 13 ? LineEnd::kCr : LineEnd::kLf;
-    if (c == 13 && (file.start < file.end || FillBuffer(file)) && file.buffer[file.start] == 10) {
-      ++file.start;
-      file.lineEnd = LineEnd::kCrLf;
-    }
-    return line;
-  }
+  SkipRestOfLine(file);
+  return line;
 }
 
 void SkipLinesWithout(TextFile& file, char c) {
@@ -353,6 +362,20 @@ inline bool Put(TextFile& to, const char* bytes, size_t count) {
   return PendingFailure == 0;
 }
 
+// Writes the lines from at that end with a lone LF, many at a time, as CR LF lines into the write
+// buffer of to; returns whether they reach end.
+inline bool ExpandBufferedLineFeeds(const char* bytes, size_t end, size_t& at, TextFile& to,
+                                    bool& midLine) {
+  size_t written = 0;
+  size_t taken = ExpandLineFeeds(bytes + at, end - at, to.buffer + to.end,
+                                 static_cast<size_t>(kTextBufferSize - to.end), &written);
+  if (taken == 0) return false;
+  to.end += static_cast<int>(written);
+  at += taken;
+  midLine = bytes[at - 1] != 10;
+  return at == end;
+}
+
 // Copies the lines in the rest of the read buffer of from onto to, each line end (CR, LF or
 // CR LF) written as CR LF. Stops at the end of the buffer, after a CR that ends it (its LF,
 // if any, is in the next buffer), after a line that ends with CR LF and in front of a
@@ -363,17 +386,7 @@ bool CopyBufferedLines(TextFile& from, TextFile& to, bool midLine) {
   const size_t end = static_cast<size_t>(from.end);
   while (at < end) {
     // Lines that end with a lone LF, many at a time; a device gets each line as it is complete.
-    if (!to.host.device) {
-      size_t written = 0;
-      size_t taken = ExpandLineFeeds(bytes + at, end - at, to.buffer + to.end,
-                                     static_cast<size_t>(kTextBufferSize - to.end), &written);
-      if (taken > 0) {
-        to.end += static_cast<int>(written);
-        at += taken;
-        midLine = bytes[at - 1] != 10;
-        if (at == end) break;
-      }
-    }
+    if (!to.host.device && ExpandBufferedLineFeeds(bytes, end, at, to, midLine)) break;
     size_t room = static_cast<size_t>(kTextBufferSize - to.end);
     size_t count = CopyToLineBreak(bytes + at, end - at, to.buffer + to.end, room);
     to.end += static_cast<int>(count);

@@ -1,8 +1,8 @@
 // The steps of a run: the names, the answers, the response list, the summary.
 #include "freq/freq_run.h"
 
-#include "companion/check_host.h"
 #include "companion/child_run.h"
+#include "companion/full_path.h"
 #include "companion/log_line.h"
 #include "freq/freq_host.h"
 #include "freq/magic_name.h"

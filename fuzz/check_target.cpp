@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "companion/check_control_file.h"
+#include "check/check_control_file.h"
 #include "control/catalogue.h"
 #include "control/settings.h"
 #include "core/text_file.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "companion/check_host.h"
-#include "companion/control_file_refusal.h"
+#include "check/control_file_refusal.h"
 #include "companion/log_line.h"
+#include "companion/manual_name.h"
 #include "companion/quorin_path.h"
 #include "core/host.h"
 #include "post/command_line.h"

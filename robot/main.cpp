@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "companion/check_host.h"
-#include "companion/control_file_refusal.h"
+#include "check/control_file_refusal.h"
 #include "companion/log_line.h"
 #include "companion/mail_folder_name.h"
+#include "companion/manual_name.h"
 #include "companion/quorin_path.h"
 #include "core/host.h"
 #include "robot/command_line.h"

@@ -110,8 +110,9 @@ TEST(RobotFolder, WhatACrashLeftUnderATemporaryNameIsRemovedAndNothingElse) {
   box.Message(2, Request());
   RobotResult r = box.Run();
   EXPECT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(box.MailNames(), (Names{".quorin-robot.999.3.tmp", ".quorin-robot.notes", "2.msg", "3.msg",
-                                    "notes.txt", "qr12.tmp", "qrabcdef.tmp", "quorin-robot.lock"}));
+  EXPECT_EQ(box.MailNames(),
+            (Names{".quorin-robot.999.3.tmp", ".quorin-robot.notes", "2.msg", "3.msg", "notes.txt",
+                   "qr12.tmp", "qrabcdef.tmp", "quorin-robot.lock"}));
 }
 
 TEST(RobotFolder, ThePrivateFoldersOfDeadRunsAreRemoved) {

@@ -3,7 +3,7 @@
 // character 26 with data after it.
 #pragma once
 
-#include "companion/check_state.h"
+#include "check/check_state.h"
 #include "core/text_file.h"
 
 // Also keeps the editor's line numbers: call it first for each line, with line.number set to

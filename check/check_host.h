@@ -1,5 +1,5 @@
 // What the check asks of the system beyond reading files through core/: an error number in
-// words, whether a folder is there and may be written to, and how a manual is found.
+// words, whether a folder is there and may be written to.
 #pragma once
 
 #include <string>
@@ -16,5 +16,3 @@ bool FolderWritable(const std::string& path);
 // Whether a quoted name writes a "\" as "\\": not where it is the folder separator, which a
 // path of doubled ones would hide.
 extern const bool kQuoteBackslash;
-// How the operator finds the manual of the program ("man quorin-check").
-std::string ManualName(const std::string& program);

@@ -1,14 +1,15 @@
 // The check's walk: quorin's settings reader, then its heading search over the rest of the file,
 // each with an observer that numbers the lines as an editor does and passes each one to the
 // finding files.
-#include "companion/check_control_file.h"
+#include "check/check_control_file.h"
 
 #include <climits>
 
-#include "companion/catalogue_findings.h"
-#include "companion/file_findings.h"
-#include "companion/post_findings.h"
-#include "companion/settings_findings.h"
+#include "check/catalogue_findings.h"
+#include "check/file_findings.h"
+#include "check/post_findings.h"
+#include "check/settings_findings.h"
+#include "companion/control_file_reader.h"
 #include "control/catalogue.h"
 #include "control/settings.h"
 #include "core/host.h"
@@ -52,14 +53,12 @@ class Collector final : public FindingSink {
   std::vector<Finding>* findings_;
 };
 
-TextFile g_control;
-
 // The settings as quorin reads them. After a fault quorin would stop at, the reading goes on as
 // if the line had been blank, to find where quorin would stop next once it is mended.
-void ReadAllSettings(CheckState& state, Walker& walker) {
+void ReadAllSettings(TextFile& file, CheckState& state, Walker& walker) {
   for (;;) {
     NodeAddress before = state.values.Address;
-    SettingsError error = ReadSettingsFrom(g_control, state.values, &walker);
+    SettingsError error = ReadSettingsFrom(file, state.values, &walker);
     if (error == SettingsError::kNone || error == SettingsError::kLostRead ||
         error == SettingsError::kMissingParameters) {
       return;
@@ -78,7 +77,9 @@ CheckSummary CheckControlFile(const std::string& path, CheckFor purpose, Finding
     summary.nameTooLong = true;
     return summary;
   }
-  if (int status = OpenRead(g_control, MakeText(path.data(), path.size())); status != 0) {
+  // The companions' one buffer for the control file: a companion reads its settings with it next.
+  TextFile& file = ControlFileReader();
+  if (int status = OpenRead(file, MakeText(path.data(), path.size())); status != 0) {
     summary.outcome = CheckOutcome::kCannotOpen;
     summary.openError = status;
     return summary;
@@ -87,9 +88,9 @@ CheckSummary CheckControlFile(const std::string& path, CheckFor purpose, Finding
   state.sink = &sink;
   state.purpose = purpose;
   Walker walker(state);
-  ReadAllSettings(state, walker);
+  ReadAllSettings(file, state, walker);
   bool whole = reach == CheckReach::kWholeFile;
-  while (whole && !AtEnd(g_control)) NextListHeadingFrom(g_control, &walker);
+  while (whole && !AtEnd(file)) NextListHeadingFrom(file, &walker);
   if (TakePendingFailure() != 0) {
     summary.outcome = CheckOutcome::kLostRead;
   } else {
@@ -97,14 +98,14 @@ CheckSummary CheckControlFile(const std::string& path, CheckFor purpose, Finding
     if (whole) {
       CatalogueFindingsAtEnd(state);
       PostFindingsAtEnd(state);
-      FileFindingsAtEnd(state, g_control);
+      FileFindingsAtEnd(state, file);
       // A failure in looking behind a character 26 at the end changes no finding.
       TakePendingFailure();
     }
   }
   summary.settingsError = state.stop;
   summary.counts = state.counts;
-  CloseFile(g_control);
+  CloseFile(file);
   return summary;
 }
 
@@ -112,14 +113,6 @@ CheckSummary CheckControlFile(const std::string& path, CheckFor purpose,
                               std::vector<Finding>* findings) {
   Collector collector(findings);
   return CheckControlFile(path, purpose, collector);
-}
-
-TextFile& ControlFileReader() { return g_control; }
-
-std::string NameOnDisk(const std::string& path) {
-  char onDisk[PATH_MAX];
-  if (!HostNameOnDisk(path.c_str(), onDisk, sizeof onDisk)) return path;
-  return onDisk;
 }
 
 bool QuorinControlFileIn(const std::string& folder, std::string* name) {

@@ -1,9 +1,9 @@
 // The companions' refusal of a control file with errors.
-#include "companion/control_file_refusal.h"
+#include "check/control_file_refusal.h"
 
 #include <vector>
 
-#include "companion/check_control_file.h"
+#include "check/check_control_file.h"
 #include "companion/log_line.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "companion/finding.h"
+#include "check/finding.h"
+#include "check/post_check.h"
 #include "companion/log_line.h"  // Text
-#include "companion/post_check.h"
 #include "control/control_observer.h"
 #include "control/settings.h"
 #include "core/text_file.h"

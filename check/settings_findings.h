@@ -2,7 +2,7 @@
 // mistakes, repeated keys, headings read as settings, and what the robot needs of the settings.
 #pragma once
 
-#include "companion/check_state.h"
+#include "check/check_state.h"
 
 void SettingsFindingsForLine(CheckState& state, const ControlLine& line,
                              const ControlLineReading& reading);

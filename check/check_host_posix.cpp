@@ -1,6 +1,6 @@
 // The check's calls into the system on POSIX: error numbers in words, and folders looked up
 // through the same open and the same case rule that quorin uses for its files.
-#include "companion/check_host.h"
+#include "check/check_host.h"
 
 #include <unistd.h>
 
@@ -33,4 +33,3 @@ bool FolderWritable(const std::string& path) {
 }
 
 const bool kQuoteBackslash = true;
-std::string ManualName(const std::string& program) { return "man " + program; }

@@ -1,11 +1,11 @@
 // quorin-post's lines in the check: the values by its rule (refused ones stop quorin-post, so
 // they are errors when the companions' needs are checked), POSTPATH's folder, and what a POST
 // line would post.
-#include "companion/post_findings.h"
+#include "check/post_findings.h"
 
 #include <string_view>
 
-#include "companion/check_host.h"
+#include "check/check_host.h"
 #include "companion/full_path.h"
 #include "companion/setting_keys.h"
 

@@ -1,5 +1,5 @@
 // The control file as text: what quorin reads of each line and how it counts the lines.
-#include "companion/file_findings.h"
+#include "check/file_findings.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // POST line that names a list or topic no request reaches.
 #pragma once
 
-#include "companion/check_state.h"
+#include "check/check_state.h"
 
 // Every line the check reads: quorin-post's settings lines, and the catalogue's lists and
 // topics that POST lines may name.

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "companion/check_state.h"
+#include "check/check_state.h"
 
 // Checks the file's settings for the purpose and logs, under the program's name, why it may not
 // be used; true when they have no error.

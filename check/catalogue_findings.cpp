@@ -1,11 +1,11 @@
 // The catalogue, line by line, as the requests F, L and S walk it.
-#include "companion/catalogue_findings.h"
+#include "check/catalogue_findings.h"
 
 #include <string_view>
 
-#include "companion/document_findings.h"
-#include "control/node_address.h"
+#include "check/document_findings.h"
 #include "companion/setting_keys.h"
+#include "control/node_address.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // A topic's document, opened and read as quorin S opens and reads it, by the host's own rules:
 // the same open, the same rule for a document that is not there, no further than its size.
-#include "companion/document_findings.h"
+#include "check/document_findings.h"
 
-#include "companion/check_host.h"
+#include "check/check_host.h"
 #include "companion/dos_device.h"
 #include "control/settings.h"
 #include "core/ascii.h"

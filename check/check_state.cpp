@@ -1,7 +1,7 @@
 // CheckState's report and the text helpers of the finding files.
-#include "companion/check_state.h"
+#include "check/check_state.h"
 
-#include "companion/check_host.h"
+#include "check/check_host.h"
 
 #include <cstdio>
 

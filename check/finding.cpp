@@ -1,5 +1,5 @@
 // The printed form of a finding, shared by quorin-check and the robot's refusal.
-#include "companion/finding.h"
+#include "check/finding.h"
 
 const char* SeverityName(Severity severity) {
   switch (severity) {

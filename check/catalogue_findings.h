@@ -3,7 +3,7 @@
 // they are written.
 #pragma once
 
-#include "companion/check_state.h"
+#include "check/check_state.h"
 
 void CatalogueFindingsForLine(CheckState& state, const ControlLine& line,
                               const ControlLineReading& reading);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "companion/check_state.h"
+#include "check/check_state.h"
 
 void CheckDocument(CheckState& state, int64_t line, const std::string& topic,
                    const ShortText& file);

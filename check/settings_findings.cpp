@@ -1,10 +1,10 @@
 // The settings region, line by line, as quorin's settings reader takes it.
-#include "companion/settings_findings.h"
+#include "check/settings_findings.h"
 
 #include <string_view>
 
+#include "check/check_host.h"
 #include "companion/answer_folder.h"
-#include "companion/check_host.h"
 #include "companion/mail_folder_name.h"
 #include "companion/setting_keys.h"
 

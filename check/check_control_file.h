@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "companion/check_state.h"
-#include "companion/finding.h"
-#include "core/text_file.h"
+#include "check/check_state.h"
+#include "check/finding.h"
 
 enum class CheckOutcome {
   kChecked,     // read to its end; the findings say the rest
@@ -36,14 +35,6 @@ CheckSummary CheckControlFile(const std::string& path, CheckFor purpose, Finding
 // The same, keeping the findings.
 CheckSummary CheckControlFile(const std::string& path, CheckFor purpose,
                               std::vector<Finding>* findings);
-
-// The reading buffer of the check (512 KiB). A companion's reading of its own settings after its
-// start-up check takes it too, so that its pages are touched once per run; closed between uses.
-TextFile& ControlFileReader();
-
-// The name as the file system holds it (quorin finds "QUORIN.CTL" as "quorin.Ctl"), so that a
-// report names a file an editor opens; the path itself when it is not found.
-std::string NameOnDisk(const std::string& path);
 
 // The control file that the quorin in the given folder reads (its folder and "quorin", by
 // quorin's own rule) into name; folder ends with its separator. False when that name is longer

@@ -1,6 +1,6 @@
 // The check's calls into the system on Windows: folders found by their attributes, and whether
 // one may be written to.
-#include "companion/check_host.h"
+#include "check/check_host.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -50,10 +50,3 @@ bool FolderWritable(const std::string& path) {
 }
 
 const bool kQuoteBackslash = false;
-
-// The zip holds each manual as a text file beside the programs: QUORIN-CHECK.TXT.
-std::string ManualName(const std::string& program) {
-  std::string name;
-  for (char c : program) name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  return name + ".TXT beside the program";
-}

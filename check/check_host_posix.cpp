@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 
+#include "companion/companion_calls.h"
 #include "core/host.h"
 
 FolderState LookUpFolder(const std::string& path) {
@@ -29,7 +30,7 @@ FolderState LookUpFolder(const std::string& path) {
 bool FolderWritable(const std::string& path) {
   char onDisk[PATH_MAX];
   if (!HostNameOnDisk(path.c_str(), onDisk, sizeof onDisk)) return false;
-  return access(onDisk, W_OK | X_OK) == 0;
+  return seam::Access(onDisk, W_OK | X_OK) == 0;
 }
 
 const bool kQuoteBackslash = true;

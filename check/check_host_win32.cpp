@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "companion/companion_calls_win32.h"
 #include "core/host.h"
 
 namespace {
@@ -23,7 +24,7 @@ std::string WithoutEnd(const std::string& path) {
 }  // namespace
 
 FolderState LookUpFolder(const std::string& path) {
-  DWORD attributes = GetFileAttributesA(WithoutEnd(path).c_str());
+  DWORD attributes = winseam::Attributes(WithoutEnd(path).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FolderState::kFolder
                                                          : FolderState::kNotAFolder;
@@ -41,11 +42,11 @@ FolderState LookUpFolder(const std::string& path) {
 bool FolderWritable(const std::string& path) {
   std::string probe = WithoutEnd(path);
   if (!EndsFolder(probe.back())) probe += '\\';
-  probe += "quorin-check-" + std::to_string(GetCurrentProcessId()) + ".tmp";
-  HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  probe += "quorin-check-" + std::to_string(winseam::ProcessId()) + ".tmp";
+  HANDLE file = winseam::Create(probe.c_str(), GENERIC_WRITE, 0, CREATE_NEW,
+                                FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE);
   if (file == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(file);
+  winseam::Close(file);
   return true;
 }
 

@@ -106,7 +106,8 @@ if(QUORIN_FUZZ)
   set_property(TARGET quorin_fuzz_post_packet PROPERTY QUORIN_FUZZ_TARGET TRUE)
   # quorin-check over the in-memory host, against quorin's own reading of the same file.
   add_executable(quorin_fuzz_check fuzz/check_target.cpp ${QUORIN_CHECK_SOURCES})
-  target_link_libraries(quorin_fuzz_check PRIVATE quorin_companion_formats quorin_fuzz_control)
+  target_link_libraries(quorin_fuzz_check PRIVATE quorin_companion_formats quorin_fuzz_control
+    quorin_companion_calls)
   target_include_directories(quorin_fuzz_check PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(quorin_fuzz_check PRIVATE ${quorin_fuzz_flags})
   target_link_options(quorin_fuzz_check PRIVATE ${quorin_fuzz_link})

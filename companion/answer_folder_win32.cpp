@@ -4,6 +4,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include "companion/companion_calls_win32.h"
 #include "core/host.h"
 #include "core/profile.h"
 
@@ -40,7 +41,7 @@ std::string ShortName(const std::string& path) {
 
 std::string TempFolder() {
   std::string temp(MAX_PATH + 1, '\0');
-  DWORD length = GetTempPathA(MAX_PATH + 1, temp.data());
+  DWORD length = winseam::TempPath(MAX_PATH + 1, temp.data());
   temp.resize(length > 0 && length <= MAX_PATH ? length : 0);
   return WithEnd(temp);
 }

@@ -29,7 +29,7 @@ void PrepareHandles(posix_spawn_file_actions_t* actions, int output) {
 #else
   long most = sysconf(_SC_OPEN_MAX);
   for (int handle = STDERR_FILENO + 1; handle < most; ++handle) {
-    if (handle != output) fcntl(handle, F_SETFD, FD_CLOEXEC);
+    if (handle != output) seam::CloseOnExec(handle);
   }
 #endif
 }

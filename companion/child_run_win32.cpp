@@ -33,7 +33,7 @@ struct ChildHandles {
   HANDLE error = INVALID_HANDLE_VALUE;
   ~ChildHandles() {
     for (HANDLE h : {input, output, error}) {
-      if (h != INVALID_HANDLE_VALUE && h != nullptr) CloseHandle(h);
+      if (h != INVALID_HANDLE_VALUE && h != nullptr) winseam::Close(h);
     }
   }
 };
@@ -42,24 +42,16 @@ struct ChildHandles {
 HANDLE InheritableCopy(HANDLE handle) {
   HANDLE copy = INVALID_HANDLE_VALUE;
   if (handle != nullptr && handle != INVALID_HANDLE_VALUE &&
-      DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), &copy, 0, TRUE,
-                      DUPLICATE_SAME_ACCESS)) {
+      winseam::InheritableCopy(handle, &copy)) {
     return copy;
   }
-  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-  return CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                     &inherit, OPEN_EXISTING, 0, nullptr);
+  return winseam::CreateInheritable("NUL", GENERIC_READ | GENERIC_WRITE);
 }
 
 int PrepareHandles(HANDLE pipeWrite, ChildHandles& handles) {
-  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-  handles.input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                              OPEN_EXISTING, 0, nullptr);
+  handles.input = winseam::CreateInheritable("NUL", GENERIC_READ);
   if (handles.input == INVALID_HANDLE_VALUE) return LastWindowsError();
-  if (!DuplicateHandle(GetCurrentProcess(), pipeWrite, GetCurrentProcess(), &handles.output, 0,
-                       TRUE, DUPLICATE_SAME_ACCESS)) {
-    return LastWindowsError();
-  }
+  if (!winseam::InheritableCopy(pipeWrite, &handles.output)) return LastWindowsError();
   handles.error = InheritableCopy(winseam::StdHandle(STD_ERROR_HANDLE));
   if (handles.error == INVALID_HANDLE_VALUE) return LastWindowsError();
   return 0;
@@ -99,7 +91,7 @@ int Start(const std::string& program, const std::vector<std::string>& args, HAND
       error = LastWindowsError();
       if (!lost || attempt == kStartAttempts) break;
       error = 0;
-      Sleep(kStartRetryMs);
+      winseam::SleepMs(kStartRetryMs);
     }
   }
   DeleteProcThreadAttributeList(attributeList);
@@ -109,13 +101,11 @@ int Start(const std::string& program, const std::vector<std::string>& args, HAND
 // A job whose processes all end when its last handle is closed: when the run ends, and also
 // when the companion itself is killed, so that no child outlives it.
 HANDLE MakeJob() {
-  HANDLE job = CreateJobObjectA(nullptr, nullptr);
+  HANDLE job = winseam::MakeJob();
   if (job == nullptr) return nullptr;
-  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
-  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-  if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+  if (!winseam::KillJobOnClose(job)) {
     int error = LastWindowsError();
-    CloseHandle(job);
+    winseam::Close(job);
     SetLastError(static_cast<DWORD>(error));
     return nullptr;
   }
@@ -126,17 +116,17 @@ HANDLE MakeJob() {
 // a child that cannot be put there is ended unrun, never left to run outside it.
 int RunInJob(HANDLE job, const PROCESS_INFORMATION& process) {
   int error = 0;
-  if (!AssignProcessToJobObject(job, process.hProcess)) {
+  if (!winseam::AssignToJob(job, process.hProcess)) {
     error = LastWindowsError();
-  } else if (ResumeThread(process.hThread) == static_cast<DWORD>(-1)) {
+  } else if (!winseam::Resume(process.hThread)) {
     error = LastWindowsError();
   }
   if (error != 0) {
     winseam::Terminate(process.hProcess, kTerminatedCode);
     winseam::Wait(process.hProcess, kTerminateWaitMs);
-    CloseHandle(process.hProcess);
+    winseam::Close(process.hProcess);
   }
-  CloseHandle(process.hThread);
+  winseam::Close(process.hThread);
   return error;
 }
 
@@ -221,18 +211,18 @@ ChildRun RunChild(const std::string& program, const std::vector<std::string>& ar
   HANDLE write = nullptr;
   if (!winseam::MakePipe(&read, &write)) {
     run.error = LastWindowsError();
-    CloseHandle(job);
+    winseam::Close(job);
     return run;
   }
   // The limit counts from the start.
   uint64_t deadline = winseam::TickMs() + static_cast<uint64_t>(seconds) * 1000;
   PROCESS_INFORMATION process = {};
   int error = Start(program, args, write, &process);
-  CloseHandle(write);
+  winseam::Close(write);
   if (error == 0) error = RunInJob(job, process);
   if (error != 0) {
-    CloseHandle(read);
-    CloseHandle(job);
+    winseam::Close(read);
+    winseam::Close(job);
     run.error = error;
     return run;
   }
@@ -241,8 +231,8 @@ ChildRun RunChild(const std::string& program, const std::vector<std::string>& ar
   if (run.error == 0 && !run.timedOut) TakeEnd(process.hProcess, run);
   // Whatever the child started ends with it, before its output is let go.
   TerminateJobObject(job, kTerminatedCode);
-  CloseHandle(job);
-  CloseHandle(read);
-  CloseHandle(process.hProcess);
+  winseam::Close(job);
+  winseam::Close(read);
+  winseam::Close(process.hProcess);
   return run;
 }

@@ -1,5 +1,6 @@
-// The system calls of the companions' host files. A test build routes them through a fault
-// injector (companion_faults.cpp); the products call the system directly.
+// The system calls of the companions' host files, called as seam::<call>. The products link
+// companion_calls_posix.cpp, which makes each call directly; a test build links a fault injector
+// in its place, so that no product header or object holds a test's hook.
 #pragma once
 
 #include <dirent.h>
@@ -12,6 +13,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -19,105 +21,74 @@
 #include <cstdint>
 #include <cstdlib>
 
-#if defined(QUORIN_COMPANION_FAULTS)
-#include "companion/companion_faults.h"
-#else
 namespace seam {
 
-inline int Open(const char* path, int flags, mode_t mode = 0) { return open(path, flags, mode); }
-inline int Close(int handle) { return close(handle); }
-inline ssize_t Read(int handle, void* buffer, size_t size) { return read(handle, buffer, size); }
-inline ssize_t Pread(int handle, void* buffer, size_t size, off_t offset) {
-  return pread(handle, buffer, size, offset);
-}
-inline ssize_t Write(int handle, const void* buffer, size_t size) {
-  return write(handle, buffer, size);
-}
-inline ssize_t Pwrite(int handle, const void* buffer, size_t size, off_t offset) {
-  return pwrite(handle, buffer, size, offset);
-}
-inline int Fstat(int handle, struct stat* info) { return fstat(handle, info); }
-inline int Stat(const char* path, struct stat* info) { return stat(path, info); }
-inline int Fchmod(int handle, mode_t mode) { return fchmod(handle, mode); }
-inline int Fsync(int handle) { return fsync(handle); }
-inline int Fdatasync(int handle) { return fdatasync(handle); }
+int Open(const char* path, int flags, mode_t mode = 0);
+int Close(int handle);
+ssize_t Read(int handle, void* buffer, size_t size);
+ssize_t Pread(int handle, void* buffer, size_t size, off_t offset);
+ssize_t Write(int handle, const void* buffer, size_t size);
+ssize_t Pwrite(int handle, const void* buffer, size_t size, off_t offset);
+int Fstat(int handle, struct stat* info);
+int Stat(const char* path, struct stat* info);
+// access(2) on a path, as the real user and group.
+int Access(const char* path, int mode);
+int Fchmod(int handle, mode_t mode);
+int Fsync(int handle);
+int Fdatasync(int handle);
 // Starts writing a file's data to disk without waiting, so that the fsyncs after it find the
 // data of many files on its way at once.
-inline int StartWriteback(int handle) {
-  return sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE);
-}
-inline int Ftruncate(int handle, off_t size) { return ftruncate(handle, size); }
-inline int Flock(int handle, int operation) { return flock(handle, operation); }
-inline int Link(const char* from, const char* to) { return link(from, to); }
+int StartWriteback(int handle);
+int Ftruncate(int handle, off_t size);
+int Flock(int handle, int operation);
+int Link(const char* from, const char* to);
 // A rename that fails with EEXIST rather than replace a file.
-inline int RenameNoReplace(const char* from, const char* to) {
-  return static_cast<int>(syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 1u));
-}
+int RenameNoReplace(const char* from, const char* to);
 // A rename that replaces what is there (a file kept in one piece, such as a state).
-inline int Rename(const char* from, const char* to) { return rename(from, to); }
-inline int Unlink(const char* path) { return unlink(path); }
+int Rename(const char* from, const char* to);
+int Unlink(const char* path);
 // The same calls on a name in a folder held open, so that a swap of a folder on its path
 // between two calls changes nothing.
-inline int OpenAt(int folder, const char* name, int flags, mode_t mode = 0) {
-  return openat(folder, name, flags, mode);
-}
-inline int LinkAt(int folder, const char* from, const char* to) {
-  return linkat(folder, from, folder, to, 0);
-}
-inline int RenameNoReplaceAt(int folder, const char* from, const char* to) {
-  return static_cast<int>(syscall(SYS_renameat2, folder, from, folder, to, 1u));
-}
-inline int UnlinkAt(int folder, const char* name, int flags) {
-  return unlinkat(folder, name, flags);
-}
-inline DIR* Fdopendir(int handle) { return fdopendir(handle); }
-inline ssize_t ReadlinkAt(int handle, char* buffer, size_t size) {
-  return readlinkat(handle, "", buffer, size);
-}
-inline int Rmdir(const char* path) { return rmdir(path); }
-inline char* Mkdtemp(char* pattern) { return mkdtemp(pattern); }
-inline DIR* Opendir(const char* path) { return opendir(path); }
-inline struct dirent* Readdir(DIR* dir) { return readdir(dir); }
-inline int Closedir(DIR* dir) { return closedir(dir); }
-inline char* Realpath(const char* path) { return realpath(path, nullptr); }
-inline int Pipe(int handles[2], int flags) { return pipe2(handles, flags); }
-inline int Spawn(pid_t* child, const char* path, const posix_spawn_file_actions_t* actions,
-                 const posix_spawnattr_t* attributes, char* const argv[], char* const envp[]) {
-  return posix_spawn(child, path, actions, attributes, argv, envp);
-}
-inline pid_t Waitpid(pid_t child, int* status, int options) {
-  return waitpid(child, status, options);
-}
+int OpenAt(int folder, const char* name, int flags, mode_t mode = 0);
+int LinkAt(int folder, const char* from, const char* to);
+int RenameNoReplaceAt(int folder, const char* from, const char* to);
+int UnlinkAt(int folder, const char* name, int flags);
+DIR* Fdopendir(int handle);
+// What the link held open as handle (O_PATH | O_NOFOLLOW) points to.
+ssize_t ReadlinkAt(int handle, char* buffer, size_t size);
+int Rmdir(const char* path);
+char* Mkdtemp(char* pattern);
+DIR* Opendir(const char* path);
+struct dirent* Readdir(DIR* dir);
+int Closedir(DIR* dir);
+char* Realpath(const char* path);
+int Pipe(int handles[2], int flags);
+// Marks the handle to be closed in a program it starts (fcntl FD_CLOEXEC).
+int CloseOnExec(int handle);
+int Spawn(pid_t* child, const char* path, const posix_spawn_file_actions_t* actions,
+          const posix_spawnattr_t* attributes, char* const argv[], char* const envp[]);
+pid_t Waitpid(pid_t child, int* status, int options);
 // waitid for one child: with WNOWAIT it tells of an end and leaves the child to be reaped.
-inline int Waitid(pid_t child, siginfo_t* info, int options) {
-  return waitid(P_PID, static_cast<id_t>(child), info, options);
-}
-inline int Kill(pid_t process, int signal) { return kill(process, signal); }
-inline int Poll(struct pollfd* handles, nfds_t count, int milliseconds) {
-  return poll(handles, count, milliseconds);
-}
-inline int PidOpen(pid_t child) { return static_cast<int>(syscall(SYS_pidfd_open, child, 0)); }
+int Waitid(pid_t child, siginfo_t* info, int options);
+int Kill(pid_t process, int signal);
+int Poll(struct pollfd* handles, nfds_t count, int milliseconds);
+int PidOpen(pid_t child);
 // Milliseconds of a clock that never goes back.
-inline int64_t MonotonicMs() {
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-inline time_t Now() { return time(nullptr); }
-inline void SleepMs(int milliseconds) {
-  struct timespec pause = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
-  nanosleep(&pause, nullptr);
-}
-inline int Setgroups(size_t count, const gid_t* groups) { return setgroups(count, groups); }
-inline int Setgid(gid_t group) { return setgid(group); }
-inline int Setuid(uid_t user) { return setuid(user); }
-inline uid_t Geteuid() { return geteuid(); }
-inline pid_t Getpid() { return getpid(); }
-inline int Sigaction(int signal, const struct sigaction* action) {
-  return sigaction(signal, action, nullptr);
-}
+int64_t MonotonicMs();
+time_t Now();
+void SleepMs(int milliseconds);
+// The control file's look: the time of day in nanoseconds since the epoch, and its wait for a
+// freshly written file to settle (counted apart from the companions' own waits, which a test's
+// plan counts: whether the file was fresh depends on the machine's speed).
+int64_t WallClockNs();
+void PauseMs(int64_t milliseconds);
+int Setgroups(size_t count, const gid_t* groups);
+int Setgid(gid_t group);
+int Setuid(uid_t user);
+uid_t Geteuid();
+pid_t Getpid();
+int Sigaction(int signal, const struct sigaction* action);
 // localtime_r: false (errno set) when the time has no local form.
-inline bool LocalTime(time_t when, struct tm* parts) { return localtime_r(&when, parts) != nullptr; }
+bool LocalTime(time_t when, struct tm* parts);
 
 }  // namespace seam
-#endif

@@ -1,7 +1,7 @@
-// The system calls of the companions' host files on Windows, called as winseam::<call>. A test
-// build routes them through a fault injector (companion_faults_win32.cpp) that calls winsys::,
-// the system's own; the products call the system directly. Names are bytes in the system's
-// ANSI code page, as quorin.exe takes them.
+// The system calls of the companions' host files on Windows, called as winseam::<call>. The
+// products link companion_calls_win32.cpp, which makes each call through winsys::, the system's
+// own; a test build links a fault injector in its place. Host files call winseam:: only. Names
+// are bytes in the system's ANSI code page, as quorin.exe takes them.
 #pragma once
 
 #define WIN32_LEAN_AND_MEAN
@@ -99,9 +99,100 @@ inline FILETIME Now() {
   return now;
 }
 
+inline BOOL Close(HANDLE handle) { return ::CloseHandle(handle); }
+// The file's kind (FILE_TYPE_DISK for a file on a disk) and its identity, size and times.
+inline DWORD FileType(HANDLE handle) { return ::GetFileType(handle); }
+inline BOOL FileInfo(HANDLE handle, BY_HANDLE_FILE_INFORMATION* info) {
+  return ::GetFileInformationByHandle(handle, info);
+}
+// Opens name only to look at its identity and times: no access, every other opener let in.
+inline HANDLE OpenToLook(const char* name) {
+  return CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+// A handle a child inherits, on name (NUL for a stream it is not to have).
+inline HANDLE CreateInheritable(const char* name, DWORD access) {
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  return CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING,
+                     0, nullptr);
+}
+// An inheritable copy of one of this process's handles.
+inline BOOL InheritableCopy(HANDLE handle, HANDLE* copy) {
+  return ::DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), copy, 0, TRUE,
+                           DUPLICATE_SAME_ACCESS);
+}
+// Reads or writes at offset of the file, whatever its file pointer says.
+inline BOOL ReadAt(HANDLE handle, void* buffer, DWORD size, DWORD* got, uint64_t offset) {
+  OVERLAPPED where = {};
+  where.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+  where.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return ::ReadFile(handle, buffer, size, got, &where);
+}
+inline BOOL WriteAt(HANDLE handle, const void* buffer, DWORD size, DWORD* put, uint64_t offset) {
+  OVERLAPPED where = {};
+  where.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+  where.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return ::WriteFile(handle, buffer, size, put, &where);
+}
+// Moves the file pointer to the end, where the next Write appends.
+inline BOOL SeekEnd(HANDLE handle) {
+  LARGE_INTEGER none = {};
+  return SetFilePointerEx(handle, none, nullptr, FILE_END);
+}
+// An exclusive lock of the one byte at offset, failing at once (ERROR_LOCK_VIOLATION) while
+// another holds it; and its release.
+inline BOOL LockByte(HANDLE handle, uint64_t offset) {
+  OVERLAPPED where = {};
+  where.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+  where.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &where);
+}
+inline BOOL UnlockByte(HANDLE handle, uint64_t offset) {
+  OVERLAPPED where = {};
+  where.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+  where.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return UnlockFileEx(handle, 0, 1, 0, &where);
+}
+inline BOOL Move(const char* from, const char* to, DWORD flags) {
+  return MoveFileExA(from, to, flags);
+}
+inline BOOL HardLink(const char* name, const char* existing) {
+  return CreateHardLinkA(name, existing, nullptr);
+}
+// A handle to wait for another process's end with; nullptr when there is none.
+inline HANDLE OpenProcessToWait(DWORD process) {
+  return ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
+}
+// The job's calls: one whose processes all end when its last handle is closed, a suspended
+// child put in it, and the child's thread let run.
+inline HANDLE MakeJob() { return CreateJobObjectA(nullptr, nullptr); }
+inline BOOL KillJobOnClose(HANDLE job) {
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  return SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+}
+inline BOOL AssignToJob(HANDLE job, HANDLE process) {
+  return ::AssignProcessToJobObject(job, process);
+}
+inline BOOL Resume(HANDLE thread) { return ::ResumeThread(thread) != static_cast<DWORD>(-1); }
+inline BOOL OnConsoleControl(PHANDLER_ROUTINE handler) {
+  return SetConsoleCtrlHandler(handler, TRUE);
+}
+inline void SleepMs(DWORD milliseconds) { ::Sleep(milliseconds); }
+// The control file's wait for a freshly written file to settle, counted apart from the
+// companions' own waits (whether the file was fresh depends on the machine's speed).
+inline void PauseMs(DWORD milliseconds) { ::Sleep(milliseconds); }
+inline DWORD ProcessId() { return GetCurrentProcessId(); }
+// A counter that moves fast, for names no other process picks at the same moment.
+inline int64_t Counter() {
+  LARGE_INTEGER counter;
+  QueryPerformanceCounter(&counter);
+  return counter.QuadPart;
+}
+inline void LocalNow(SYSTEMTIME* parts) { GetLocalTime(parts); }
+
 }  // namespace winsys
 
-#if defined(QUORIN_COMPANION_FAULTS)
 namespace winseam {
 
 HANDLE Create(const char* name, DWORD access, DWORD share, DWORD disposition, DWORD flags);
@@ -131,7 +222,29 @@ BOOL ExitCode(HANDLE process, DWORD* code);
 uint64_t TickMs();
 FILETIME Now();
 
+BOOL Close(HANDLE handle);
+DWORD FileType(HANDLE handle);
+BOOL FileInfo(HANDLE handle, BY_HANDLE_FILE_INFORMATION* info);
+HANDLE OpenToLook(const char* name);
+HANDLE CreateInheritable(const char* name, DWORD access);
+BOOL InheritableCopy(HANDLE handle, HANDLE* copy);
+BOOL ReadAt(HANDLE handle, void* buffer, DWORD size, DWORD* got, uint64_t offset);
+BOOL WriteAt(HANDLE handle, const void* buffer, DWORD size, DWORD* put, uint64_t offset);
+BOOL SeekEnd(HANDLE handle);
+BOOL LockByte(HANDLE handle, uint64_t offset);
+BOOL UnlockByte(HANDLE handle, uint64_t offset);
+BOOL Move(const char* from, const char* to, DWORD flags);
+BOOL HardLink(const char* name, const char* existing);
+HANDLE OpenProcessToWait(DWORD process);
+HANDLE MakeJob();
+BOOL KillJobOnClose(HANDLE job);
+BOOL AssignToJob(HANDLE job, HANDLE process);
+BOOL Resume(HANDLE thread);
+BOOL OnConsoleControl(PHANDLER_ROUTINE handler);
+void SleepMs(DWORD milliseconds);
+void PauseMs(DWORD milliseconds);
+DWORD ProcessId();
+int64_t Counter();
+void LocalNow(SYSTEMTIME* parts);
+
 }  // namespace winseam
-#else
-namespace winseam = winsys;
-#endif

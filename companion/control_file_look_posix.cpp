@@ -1,12 +1,10 @@
-// The look at the control file on POSIX systems: stat. It is called straight, not through the
-// companions' seam, so that the fault plans, which count the companions' own calls, stay as
-// they are; its failure is that of a file that is not there.
+// The look at the control file on POSIX systems: stat, through the companions' seam; its
+// failure is that of a file that is not there.
 #include "companion/control_file_watch.h"
 
-#include <sys/stat.h>
-#include <time.h>
-
 #include <cerrno>
+
+#include "companion/companion_calls.h"
 
 namespace {
 
@@ -19,7 +17,7 @@ int64_t Nanoseconds(const struct timespec& t) {
 ControlFileLook LookAtControlFile(const std::string& path) {
   ControlFileLook look;
   struct stat info;
-  if (stat(path.c_str(), &info) != 0) {
+  if (seam::Stat(path.c_str(), &info) != 0) {
     look.state.error = errno;
   } else {
     look.state.device = static_cast<uint64_t>(info.st_dev);
@@ -28,15 +26,8 @@ ControlFileLook LookAtControlFile(const std::string& path) {
     look.state.modified = Nanoseconds(info.st_mtim);
     look.state.changed = Nanoseconds(info.st_ctim);
   }
-  struct timespec now;
-  clock_gettime(CLOCK_REALTIME, &now);
-  look.now = Nanoseconds(now);
+  look.now = seam::WallClockNs();
   return look;
 }
 
-void PauseForControlFile(int64_t milliseconds) {
-  struct timespec pause = {static_cast<time_t>(milliseconds / 1000),
-                           static_cast<long>(milliseconds % 1000) * 1000000L};
-  while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
-  }
-}
+void PauseForControlFile(int64_t milliseconds) { seam::PauseMs(milliseconds); }

@@ -20,12 +20,11 @@ int64_t Nanoseconds(const FILETIME& t) {
 
 ControlFileLook LookAtControlFile(const std::string& path) {
   ControlFileLook look;
-  HANDLE file = winsys::Create(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE |
-                                FILE_SHARE_DELETE, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+  HANDLE file = winseam::OpenToLook(path.c_str());
   BY_HANDLE_FILE_INFORMATION info;
   if (file == INVALID_HANDLE_VALUE) {
     look.state.error = LastWindowsError();
-  } else if (!GetFileInformationByHandle(file, &info)) {
+  } else if (!winseam::FileInfo(file, &info)) {
     look.state.error = LastWindowsError();
   } else {
     look.state.device = info.dwVolumeSerialNumber;
@@ -33,9 +32,11 @@ ControlFileLook LookAtControlFile(const std::string& path) {
     look.state.size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     look.state.modified = Nanoseconds(info.ftLastWriteTime);
   }
-  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-  look.now = Nanoseconds(winsys::Now());
+  if (file != INVALID_HANDLE_VALUE) winseam::Close(file);
+  look.now = Nanoseconds(winseam::Now());
   return look;
 }
 
-void PauseForControlFile(int64_t milliseconds) { Sleep(static_cast<DWORD>(milliseconds)); }
+void PauseForControlFile(int64_t milliseconds) {
+  winseam::PauseMs(static_cast<DWORD>(milliseconds));
+}

@@ -7,10 +7,8 @@
 
 std::string PrivateFolderSuffix(int attempt) {
   static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  LARGE_INTEGER counter;
-  QueryPerformanceCounter(&counter);
-  uint64_t mix = static_cast<uint64_t>(counter.QuadPart) * 6364136223846793005u +
-                 (static_cast<uint64_t>(GetCurrentProcessId()) << 20) +
+  uint64_t mix = static_cast<uint64_t>(winseam::Counter()) * 6364136223846793005u +
+                 (static_cast<uint64_t>(winseam::ProcessId()) << 20) +
                  static_cast<uint64_t>(attempt) * 1442695040888963407u;
   std::string suffix;
   for (int i = 0; i < 6; ++i) {

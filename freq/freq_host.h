@@ -27,12 +27,13 @@ FreqFileRead FreqReadFile(const std::string& path, size_t limit);
 // none does, and *why (when given) then says what was tried.
 std::string FreqTemporaryBase(std::string* why = nullptr);
 // A new folder only this user can enter under base (on Windows: with the rights of base),
-// named quorin-freq.XXXXXX.
+// named quorin-freq.XXXXXX (on POSIX quorin-freq.HHHHXXXXXX, HHHH the hour it was made).
 int FreqMakePrivateFolder(const std::string& base, std::string* path);
 // Removes the folders quorin-freq.* of this user under base, with the files in them, that were
 // last changed more than maxAgeSeconds ago (on Windows whoever's they are: the folder is the
 // user's own %TEMP%); returns how many were removed. A link of that name is no folder of its
-// own.
+// own. On POSIX a folder whose name says it is young is passed over unopened, and at most a
+// few others are looked at per call, picked at random.
 int FreqRemoveOldFolders(const std::string& base, int64_t maxAgeSeconds);
 // Removes a private folder and the files in it.
 void FreqRemoveFolder(const std::string& path);

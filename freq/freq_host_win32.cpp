@@ -60,9 +60,8 @@ uint64_t Ticks(const FILETIME& time) {
 
 // One write of text at the end of the file, then the flush.
 int WriteAtEnd(HANDLE handle, const std::string& text) {
-  LARGE_INTEGER end = {};
   DWORD put = 0;
-  if (!SetFilePointerEx(handle, end, nullptr, FILE_END) ||
+  if (!winseam::SeekEnd(handle) ||
       !winseam::Write(handle, text.data(), static_cast<DWORD>(text.size()), &put)) {
     return LastWindowsError();
   }
@@ -94,7 +93,7 @@ FreqFileRead FreqReadFile(const std::string& path, size_t limit) {
   }
   // A device (NUL, COM1, a pipe) is no file binkd wrote: it is not read, so it cannot hold
   // the run.
-  if (GetFileType(handle) != FILE_TYPE_DISK) {
+  if (winseam::FileType(handle) != FILE_TYPE_DISK) {
     result.error = kHostNotADocument;
   } else {
     // One byte more than the limit tells a file of exactly the limit from a longer one.
@@ -104,7 +103,7 @@ FreqFileRead FreqReadFile(const std::string& path, size_t limit) {
     result.complete = result.error == 0 && got <= limit;
     result.bytes.resize(result.error != 0 ? 0 : (got > limit ? limit : got));
   }
-  CloseHandle(handle);
+  winseam::Close(handle);
   return result;
 }
 
@@ -162,7 +161,7 @@ int FreqCreateAnswerFile(const std::string& path) {
   HANDLE handle = winseam::Create(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL);
   if (handle == INVALID_HANDLE_VALUE) return LastWindowsError();
-  if (CloseHandle(handle)) return 0;
+  if (winseam::Close(handle)) return 0;
   int error = LastWindowsError();
   winseam::Delete(path.c_str());  // no answer of it will be listed
   return error;
@@ -174,14 +173,14 @@ int FreqRegularFileSize(const std::string& path, uint64_t* size) {
   if (handle == INVALID_HANDLE_VALUE) return OpenError(path);
   int error = 0;
   int64_t bytes = 0;
-  if (GetFileType(handle) != FILE_TYPE_DISK) {
+  if (winseam::FileType(handle) != FILE_TYPE_DISK) {
     error = kHostNotADocument;
   } else if (!winseam::Flush(handle) || !winseam::SizeOf(handle, &bytes)) {
     error = LastWindowsError();
   } else {
     *size = static_cast<uint64_t>(bytes);
   }
-  CloseHandle(handle);
+  winseam::Close(handle);
   return error;
 }
 
@@ -198,7 +197,7 @@ int FreqAppendToFile(const std::string& path, const std::string& text) {
   if (handle == INVALID_HANDLE_VALUE) return OpenError(path);
   int64_t before = 0;
   int error = 0;
-  if (GetFileType(handle) != FILE_TYPE_DISK) {
+  if (winseam::FileType(handle) != FILE_TYPE_DISK) {
     error = kHostNotADocument;
   } else if (!winseam::SizeOf(handle, &before)) {
     error = LastWindowsError();  // nothing written, and nothing to cut back to
@@ -207,7 +206,7 @@ int FreqAppendToFile(const std::string& path, const std::string& text) {
     // What the list held before stays; only this run's lines go.
     if (error != 0) winseam::CutAt(handle, before);
   }
-  if (!CloseHandle(handle) && error == 0) error = LastWindowsError();
+  if (!winseam::Close(handle) && error == 0) error = LastWindowsError();
   return error;
 }
 

@@ -88,12 +88,12 @@ int PostTakeLock(const std::string& path, int seconds, const std::function<void(
     if (error != ERROR_SHARING_VIOLATION || winseam::TickMs() >= deadline) return error;
     if (!told) waiting();
     told = true;
-    Sleep(kLockPollMs);
+    winseam::SleepMs(kLockPollMs);
   }
 }
 
 void PostReleaseLock(PostLock& lock) {
-  if (lock.handle >= 0) CloseHandle(reinterpret_cast<HANDLE>(lock.handle));
+  if (lock.handle >= 0) winseam::Close(reinterpret_cast<HANDLE>(lock.handle));
   lock.handle = -1;
 }
 
@@ -105,7 +105,7 @@ PostFileRead PostReadFile(const std::string& path, size_t limit) {
     result.error = NotThere(LastWindowsError());
     return result;
   }
-  if (GetFileType(handle) != FILE_TYPE_DISK) {
+  if (winseam::FileType(handle) != FILE_TYPE_DISK) {
     result.error = kHostNotADocument;
   } else {
     result.bytes.resize(limit + 1);
@@ -114,7 +114,7 @@ PostFileRead PostReadFile(const std::string& path, size_t limit) {
     result.complete = result.error == 0 && got <= limit;
     result.bytes.resize(result.error != 0 ? 0 : (got > limit ? limit : got));
   }
-  CloseHandle(handle);
+  winseam::Close(handle);
   return result;
 }
 
@@ -127,14 +127,14 @@ int PostWriteNewFile(const std::string& path, const std::string& bytes) {
   }
   int error = WriteAll(handle, bytes);
   if (error == 0 && !winseam::Flush(handle)) error = LastWindowsError();
-  if (!CloseHandle(handle) && error == 0) error = LastWindowsError();
+  if (!winseam::Close(handle) && error == 0) error = LastWindowsError();
   if (error != 0) winseam::Delete(path.c_str());
   return error;
 }
 
 // MoveFileEx without MOVEFILE_REPLACE_EXISTING never replaces a file.
 int PostNameFile(const std::string& from, const std::string& to) {
-  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return 0;
+  if (winseam::Move(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return 0;
   int error = LastWindowsError();
   return error == ERROR_FILE_EXISTS ? ERROR_ALREADY_EXISTS : error;
 }
@@ -143,8 +143,8 @@ int PostReplaceFile(const std::string& path, const std::string& bytes) {
   std::string beside = path + ".new";
   winseam::Delete(beside.c_str());  // a run ended while writing it left it
   if (int error = PostWriteNewFile(beside, bytes); error != 0) return error;
-  if (MoveFileExA(beside.c_str(), path.c_str(),
-                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (winseam::Move(beside.c_str(), path.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return 0;
   }
   return LastWindowsError();
@@ -198,7 +198,7 @@ int PostCreateAnswerFile(const std::string& path) {
   HANDLE handle = winseam::Create(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL);
   if (handle == INVALID_HANDLE_VALUE) return LastWindowsError();
-  return CloseHandle(handle) ? 0 : LastWindowsError();
+  return winseam::Close(handle) ? 0 : LastWindowsError();
 }
 
 void PostRemoveFolder(const std::string& path) {
@@ -208,7 +208,7 @@ void PostRemoveFolder(const std::string& path) {
 
 bool PostLocalNow(PacketTime* now) {
   SYSTEMTIME local;
-  GetLocalTime(&local);
+  winseam::LocalNow(&local);
   *now = {local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond};
   return true;
 }

@@ -208,25 +208,37 @@ bool ReplyWriter::Flush(const std::string& what) {
   return error == 0;
 }
 
-void ReplyWriter::NameAndCheck(Reply& reply) {
+bool ReplyWriter::Whole(const Reply& reply) {
+  for (const Part& part : reply.parts) {
+    if (!part.named) return false;
+  }
+  return true;
+}
+
+void ReplyWriter::NameAll() {
   for (int writing = 1;; ++writing) {
-    NameParts(reply);
-    if (!reply.failure.empty()) return;
-    // The names on disk before the mark; and the tosser that picked one of these numbers in
-    // the same moment has written over it by the time the flush is done.
-    if (!Flush("the reply's name")) return Fail(reply, flushFailure_);
-    CheckParts(reply);
-    bool whole = true;
-    for (const Part& part : reply.parts) whole = whole && part.named;
-    if (whole) return;
-    if (writing == kMostWritings) {
-      return Fail(reply, "another program wrote over the reply each of " +
-                             std::to_string(kMostWritings) + " times it was named");
+    for (Reply& reply : replies_) {
+      if (reply.failure.empty()) NameParts(reply);
     }
-    // The parts another program wrote over, written again under new numbers.
-    WriteParts(reply);
-    if (!reply.failure.empty()) return;
-    if (!Flush("the reply")) return Fail(reply, flushFailure_);
+    // All the group's names on disk by one flush of the folder, before any mark; and a tosser
+    // that picked one of these numbers in the same moment has written over it by then.
+    if (!Flush("the reply's name")) return FailAll(flushFailure_);
+    bool again = false;
+    for (Reply& reply : replies_) {
+      if (!reply.failure.empty()) continue;
+      CheckParts(reply);
+      if (Whole(reply)) continue;
+      if (writing == kMostWritings) {
+        Fail(reply, "another program wrote over the reply each of " +
+                        std::to_string(kMostWritings) + " times it was named");
+        continue;
+      }
+      // The parts another program wrote over, written again under new numbers.
+      WriteParts(reply);
+      again = again || reply.failure.empty();
+    }
+    if (!again) return;
+    if (!Flush("the reply")) return FailAll(flushFailure_);
   }
 }
 
@@ -260,12 +272,23 @@ void ReplyWriter::Watch(Reply& reply) {
   }
 }
 
-void ReplyWriter::NameAndMark(size_t index) {
-  // One reply at a time, so that a crash doubles the one being named at most.
+void ReplyWriter::WatchAll() {
+  for (Reply& reply : replies_) {
+    if (reply.failure.empty()) Watch(reply);
+  }
+  // The record's lines on disk before the first mark can be.
+  if (Flush("the lock file's record")) return;
+  for (Reply& reply : replies_) {
+    if (reply.failure.empty() && reply.watchFailure.empty()) {
+      reply.watchFailure = "cannot keep it in the lock file's record, so a later run cannot see "
+                           "whether another program wrote over it: " + flushFailure_;
+    }
+  }
+  flushFailure_.clear();  // the names stand: the marks still go
+}
+
+void ReplyWriter::Mark(size_t index) {
   Reply& reply = replies_[index];
-  NameAndCheck(reply);
-  if (!reply.failure.empty()) return;
-  Watch(reply);
   const PendingReply& p = reply.pending;
   int error = RobotMarkMessage(p.path, p.identity, kAttributeOffset, p.attribute,
                                p.attribute | kReceived);
@@ -283,13 +306,12 @@ void ReplyWriter::TakeToDisk() {
   if (!SaveSerial()) return;
   if (!Flush("the reply")) return FailAll(flushFailure_);
   if (!TakeBusyFile()) return;
+  // The group's replies named, their names flushed, the record kept, and only then their
+  // requests marked: a crash in between doubles this group's replies at most.
+  NameAll();
+  WatchAll();
   for (size_t i = 0; i < replies_.size(); ++i) {
-    if (!replies_[i].failure.empty()) continue;
-    if (!flushFailure_.empty()) {
-      Fail(replies_[i], flushFailure_);  // the disk refused an earlier flush: no more names
-      continue;
-    }
-    NameAndMark(i);
+    if (replies_[i].failure.empty()) Mark(i);
   }
   if (!unflushedMarks_.empty()) Flush("the mark");
 }

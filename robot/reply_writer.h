@@ -1,10 +1,11 @@
 // ReplyWriter: the replies of a group of answered requests, taken to disk in the order that
 // never loses a request: every part written under a temporary name and the MSGID serials they
-// carry saved, all flushed; then reply by reply its parts named, checked to be still its own
-// files, the names flushed, its parts added to the record for the next runs to check again (a
-// tosser may still write over one), and only then its request marked Received (that mark goes
-// to disk with the next flush). A crash doubles the one reply between its names and its mark at most.
-// The log lines of the group keep the messages' order in a queue of their own.
+// carry saved, all flushed; then the group's parts named, checked to be still its own files,
+// the folder flushed once for all their names, the parts added to the record for the next runs
+// to check again (a tosser may still write over one) and the record flushed, and only then the
+// group's requests marked Received and the marks flushed. A crash doubles at most the replies
+// of the one group between its names and its marks. The log lines of the group keep the
+// messages' order in a queue of their own.
 #pragma once
 
 #include <cstdint>
@@ -16,10 +17,10 @@
 #include "robot/robot_record.h"
 
 // A group is closed at this many replies, bytes of replies or milliseconds of work, so that a
-// crash costs little and a run killed at any moment has made progress. A run's first group is
-// of one reply, and each next one twice as large, up to kGroupSize: a run killed soon after its
-// first answer has made progress too.
-inline constexpr size_t kGroupSize = 256;
+// crash costs little (it can send one group's replies twice) and a run killed at any moment has
+// made progress. A run's first group is of one reply, and each next one twice as large, up to
+// kGroupSize: a run killed soon after its first answer has made progress too.
+inline constexpr size_t kGroupSize = 32;
 inline constexpr size_t kGroupBytes = 8 * 1024 * 1024;
 inline constexpr int64_t kGroupMilliseconds = 3000;
 // How long one run waits, in all, for the tosser's busy file to go, and how often it looks.
@@ -104,9 +105,11 @@ class ReplyWriter {
   void NameParts(Reply& reply);
   void CheckParts(Reply& reply);
   bool Flush(const std::string& what);
-  void NameAndCheck(Reply& reply);
+  static bool Whole(const Reply& reply);
+  void NameAll();
   void Watch(Reply& reply);
-  void NameAndMark(size_t index);
+  void WatchAll();
+  void Mark(size_t index);
   void TakeToDisk();
   void Report();
   void ReportReply(const Reply& reply);

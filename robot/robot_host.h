@@ -1,7 +1,8 @@
 // The robot's seam to the operating system: the folder and its users, the locks, message files,
 // new files that never replace another, the in-place mark, and the flushes to disk. Errors are
 // errno values (0 is success); nothing else of the system leaks above this header. Every call
-// goes through companion/companion_calls.h, which a test build swaps for a fault injector.
+// goes through the companions' seam (companion/companion_calls.h, companion_calls_win32.h on
+// Windows), for which a test build links a fault injector.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The robot's host on Windows: the same promises as on POSIX, kept with the calls of Win32 ("A"
-// forms: names are bytes in the ANSI code page), the ones that fail in ways Wine cannot show
-// through the seam of robot_win32_calls.h. Windows error codes become errno values in one table.
+// forms: names are bytes in the ANSI code page), each through the companions' seam of
+// companion/companion_calls_win32.h. Windows error codes become errno values in one table.
 #include "robot/robot_host.h"
 
 #include <algorithm>
@@ -11,17 +11,16 @@
 #include <cstring>
 
 #include "companion/answer_folder.h"
+#include "companion/companion_calls_win32.h"
 #include "companion/log_line.h"
 #include "robot/command_line.h"
-#include "robot/robot_win32_calls.h"
 
 namespace {
 
 // The most bytes of the lock file's record that are read.
 constexpr size_t kMaxRecord = 1024 * 1024;
 // The lock lies far past the record, so that reading and writing the record never meets it.
-constexpr DWORD kLockOffsetLow = 0xFFFFFFFEu;
-constexpr DWORD kLockOffsetHigh = 0x7FFFFFFFu;
+constexpr uint64_t kLockOffset = 0x7FFFFFFFFFFFFFFEu;
 // Every handle opened here lets others read, write, rename and remove the file meanwhile, as a
 // POSIX open does: the tosser must never find a message of its folder held shut.
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -90,16 +89,8 @@ int LastError() { return Posix(GetLastError()); }
 HANDLE AsHandle(int handle) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle)); }
 int AsInt(HANDLE handle) { return static_cast<int>(reinterpret_cast<intptr_t>(handle)); }
 
-OVERLAPPED At(uint64_t offset) {
-  OVERLAPPED where;
-  memset(&where, 0, sizeof where);
-  where.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
-  where.OffsetHigh = static_cast<DWORD>(offset >> 32);
-  return where;
-}
-
 int CloseKeepingError(HANDLE handle, int error) {
-  if (!CloseHandle(handle) && error == 0) error = LastError();
+  if (!winseam::Close(handle) && error == 0) error = LastError();
   return error;
 }
 
@@ -107,10 +98,9 @@ int CloseKeepingError(HANDLE handle, int error) {
 long ReadAt(HANDLE handle, char* buffer, size_t size, uint64_t offset) {
   size_t done = 0;
   while (done < size) {
-    OVERLAPPED where = At(offset + done);
     DWORD got = 0;
     DWORD want = static_cast<DWORD>(std::min<size_t>(size - done, 1u << 30));
-    if (!RobotSysReadFile(handle, buffer + done, want, &got, &where)) {
+    if (!winseam::ReadAt(handle, buffer + done, want, &got, offset + done)) {
       if (GetLastError() == ERROR_HANDLE_EOF) break;
       errno = LastError();
       return -1;
@@ -124,10 +114,9 @@ long ReadAt(HANDLE handle, char* buffer, size_t size, uint64_t offset) {
 int WriteAt(HANDLE handle, const char* data, size_t size, uint64_t offset) {
   size_t done = 0;
   while (done < size) {
-    OVERLAPPED where = At(offset + done);
     DWORD put = 0;
     DWORD want = static_cast<DWORD>(std::min<size_t>(size - done, 1u << 30));
-    if (!RobotSysWriteFile(handle, data + done, want, &put, &where)) return LastError();
+    if (!winseam::WriteAt(handle, data + done, want, &put, offset + done)) return LastError();
     if (put == 0) return EIO;
     done += put;
   }
@@ -137,11 +126,11 @@ int WriteAt(HANDLE handle, const char* data, size_t size, uint64_t offset) {
 // Opens a file that exists, never through a reparse point (a link is no file of the folder's)
 // and never a device: a folder, a link or a device sets notAFile.
 HANDLE OpenFile(const std::string& path, DWORD access, int* error, bool* notAFile) {
-  HANDLE handle = RobotSysCreateFile(path.c_str(), access, kShareAll, OPEN_EXISTING,
-                                     FILE_FLAG_OPEN_REPARSE_POINT);
+  HANDLE handle =
+      winseam::Create(path.c_str(), access, kShareAll, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT);
   if (handle == INVALID_HANDLE_VALUE) {
     DWORD code = GetLastError();
-    DWORD attributes = GetFileAttributesA(path.c_str());
+    DWORD attributes = winseam::Attributes(path.c_str());
     // CreateFileA opens no folder: it says "access denied", which the attributes explain.
     *notAFile = code == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
                 (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -149,12 +138,11 @@ HANDLE OpenFile(const std::string& path, DWORD access, int* error, bool* notAFil
     return handle;
   }
   BY_HANDLE_FILE_INFORMATION info;
-  bool plain = GetFileType(handle) == FILE_TYPE_DISK &&
-               GetFileInformationByHandle(handle, &info) &&
-               (info.dwFileAttributes &
-                (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) == 0;
+  bool plain = winseam::FileType(handle) == FILE_TYPE_DISK && winseam::FileInfo(handle, &info) &&
+               (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
+                                         FILE_ATTRIBUTE_DEVICE)) == 0;
   if (!plain) {
-    CloseHandle(handle);
+    winseam::Close(handle);
     *notAFile = true;
     *error = 0;
     return INVALID_HANDLE_VALUE;
@@ -164,7 +152,7 @@ HANDLE OpenFile(const std::string& path, DWORD access, int* error, bool* notAFil
 
 int IdentityOf(HANDLE handle, FileIdentity* identity, uint64_t* size) {
   BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(handle, &info)) return LastError();
+  if (!winseam::FileInfo(handle, &info)) return LastError();
   identity->device = info.dwVolumeSerialNumber;
   identity->inode = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
   if (size != nullptr) *size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
@@ -181,22 +169,22 @@ std::string Inside(const std::string& folder, const std::string& name) {
 
 // Creates path new and writes bytes into it, flushed to disk; *identity (when asked) gets its.
 int WriteNew(const std::string& path, const std::string& bytes, FileIdentity* identity) {
-  HANDLE handle = RobotSysCreateFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
-                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
+  HANDLE handle = winseam::Create(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL);
   if (handle == INVALID_HANDLE_VALUE) return LastError();
   int error = WriteAt(handle, bytes.data(), bytes.size(), 0);
-  if (error == 0 && !RobotSysFlushFileBuffers(handle)) error = LastError();
+  if (error == 0 && !winseam::Flush(handle)) error = LastError();
   if (error == 0 && identity != nullptr) error = IdentityOf(handle, identity, nullptr);
   error = CloseKeepingError(handle, error);
-  if (error != 0) DeleteFileA(path.c_str());
+  if (error != 0) winseam::Delete(path.c_str());
   return error;
 }
 
 int FlushFile(const std::string& path) {
-  HANDLE handle = RobotSysCreateFile(path.c_str(), GENERIC_WRITE, kShareAll, OPEN_EXISTING,
-                                     FILE_FLAG_OPEN_REPARSE_POINT);
+  HANDLE handle = winseam::Create(path.c_str(), GENERIC_WRITE, kShareAll, OPEN_EXISTING,
+                                  FILE_FLAG_OPEN_REPARSE_POINT);
   if (handle == INVALID_HANDLE_VALUE) return LastError();
-  int error = RobotSysFlushFileBuffers(handle) ? 0 : LastError();
+  int error = winseam::Flush(handle) ? 0 : LastError();
   return CloseKeepingError(handle, error);
 }
 
@@ -204,13 +192,13 @@ int FlushFile(const std::string& path) {
 // file (FAT); each is written through to disk or flushed by RobotFlushFolder.
 int NameOnce(const std::string& temp, const std::string& name, NamingWay* way) {
   if (*way == NamingWay::kLink) {
-    if (RobotSysCreateHardLink(name.c_str(), temp.c_str())) return 0;
+    if (winseam::HardLink(name.c_str(), temp.c_str())) return 0;
     int error = LastError();
     if (error != ENOSYS && error != EACCES) return error;
     *way = NamingWay::kRename;
   }
   // Without MOVEFILE_REPLACE_EXISTING: a name that is taken fails, and is never replaced.
-  if (RobotSysMoveFileEx(temp.c_str(), name.c_str(), MOVEFILE_WRITE_THROUGH)) return 0;
+  if (winseam::Move(temp.c_str(), name.c_str(), MOVEFILE_WRITE_THROUGH)) return 0;
   int error = LastError();
   if (error == ENOSYS) *way = NamingWay::kNone;
   return error;
@@ -234,12 +222,9 @@ std::string TempBase() {
 // Takes the lock in steps: another process that holds it is waited for, a bounded time, told in
 // the log; Ctrl-C or Ctrl-Break ends the wait.
 int WaitForLock(HANDLE handle, const std::string& path) {
-  OVERLAPPED where = At(0);
-  where.Offset = kLockOffsetLow;
-  where.OffsetHigh = kLockOffsetHigh;
   int64_t until = RobotClockMs() + int64_t{kLockWaitSeconds} * 1000;
   bool told = false;
-  while (!RobotSysLockFileEx(handle, &where)) {
+  while (!winseam::LockByte(handle, kLockOffset)) {
     DWORD code = GetLastError();
     if (code != ERROR_LOCK_VIOLATION && code != ERROR_IO_PENDING) return Posix(code);
     if (RobotStopAsked() != 0) return kLockWaitStopped;
@@ -249,7 +234,7 @@ int WaitForLock(HANDLE handle, const std::string& path) {
                    "holds (at most " + std::to_string(kLockWaitSeconds) + " seconds)");
       told = true;
     }
-    Sleep(kLockStepMs);
+    winseam::SleepMs(kLockStepMs);
   }
   return 0;
 }
@@ -259,7 +244,7 @@ int WaitForLock(HANDLE handle, const std::string& path) {
 int RobotListFolder(const std::string& folder,
                     const std::function<void(const char* name, bool maybeFile)>& each) {
   WIN32_FIND_DATAA found;
-  HANDLE search = RobotSysFindFirstFile(Inside(folder, "*").c_str(), &found);
+  HANDLE search = winseam::FindFirst(Inside(folder, "*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) {
     // The root of a drive with nothing in it has no "." either.
     return GetLastError() == ERROR_FILE_NOT_FOUND ? 0 : LastError();
@@ -271,15 +256,15 @@ int RobotListFolder(const std::string& folder,
     const char* name = found.cFileName;
     if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) continue;
     each(name, (found.dwFileAttributes & kNotAFile) == 0);
-  } while (RobotSysFindNextFile(search, &found));
+  } while (winseam::FindNext(search, &found));
   if (GetLastError() != ERROR_NO_MORE_FILES) error = LastError();
-  FindClose(search);
+  winseam::FindEnd(search);
   return error;
 }
 
 int RobotTakeLock(const std::string& path, RobotLock* lock) {
-  HANDLE handle = RobotSysCreateFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
-                                     OPEN_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT);
+  HANDLE handle = winseam::Create(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
+                                  OPEN_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT);
   if (handle == INVALID_HANDLE_VALUE) {
     return GetLastError() == ERROR_SHARING_VIOLATION ? kSharingViolation : LastError();
   }
@@ -290,9 +275,9 @@ int RobotTakeLock(const std::string& path, RobotLock* lock) {
 }
 
 std::string RobotReadLockRecord(const RobotLock& lock) {
-  LARGE_INTEGER size;
-  if (!GetFileSizeEx(AsHandle(lock.handle), &size) || size.QuadPart <= 0) return std::string();
-  std::string record(std::min(kMaxRecord, static_cast<size_t>(size.QuadPart)), '\0');
+  int64_t size = 0;
+  if (!winseam::SizeOf(AsHandle(lock.handle), &size) || size <= 0) return std::string();
+  std::string record(std::min(kMaxRecord, static_cast<size_t>(size)), '\0');
   long n = ReadAt(AsHandle(lock.handle), record.data(), record.size(), 0);
   record.resize(n > 0 ? static_cast<size_t>(n) : 0);
   return record;
@@ -302,30 +287,23 @@ int RobotWriteLockRecord(const RobotLock& lock, const std::string& record) {
   HANDLE handle = AsHandle(lock.handle);
   // Never cut first: the serial at its start is always there, old or new.
   if (int error = WriteAt(handle, record.data(), record.size(), 0); error != 0) return error;
-  LARGE_INTEGER end;
-  end.QuadPart = static_cast<LONGLONG>(record.size());
-  if (!SetFilePointerEx(handle, end, nullptr, FILE_BEGIN)) return LastError();
-  if (!RobotSysSetEndOfFile(handle)) return LastError();
-  return RobotSysFlushFileBuffers(handle) ? 0 : LastError();
+  if (!winseam::CutAt(handle, static_cast<int64_t>(record.size()))) return LastError();
+  return winseam::Flush(handle) ? 0 : LastError();
 }
 
 int RobotAppendLockRecord(const RobotLock& lock, const std::string& lines) {
-  LARGE_INTEGER size;
-  if (!GetFileSizeEx(AsHandle(lock.handle), &size)) return LastError();
+  int64_t size = 0;
+  if (!winseam::SizeOf(AsHandle(lock.handle), &size)) return LastError();
   g_unflushedRecord = AsHandle(lock.handle);
-  return WriteAt(AsHandle(lock.handle), lines.data(), lines.size(),
-                 static_cast<uint64_t>(size.QuadPart));
+  return WriteAt(AsHandle(lock.handle), lines.data(), lines.size(), static_cast<uint64_t>(size));
 }
 
 void RobotReleaseLock(RobotLock& lock) {
   if (lock.handle == -1) return;
   if (g_unflushedRecord == AsHandle(lock.handle)) g_unflushedRecord = nullptr;
-  OVERLAPPED where = At(0);
-  where.Offset = kLockOffsetLow;
-  where.OffsetHigh = kLockOffsetHigh;
   // Unlocked before the close: the system frees a closed file's locks only in its own time.
-  UnlockFileEx(AsHandle(lock.handle), 0, 1, 0, &where);
-  CloseHandle(AsHandle(lock.handle));
+  winseam::UnlockByte(AsHandle(lock.handle), kLockOffset);
+  winseam::Close(AsHandle(lock.handle));
   lock.handle = -1;
 }
 
@@ -335,12 +313,12 @@ int RobotCreateBusyFile(const std::string& path, int* holder) {
   // file appears with its stamp or not at all, so a kill never leaves an empty one, which the
   // tosser and every later robot would take for the tosser's own.
   std::string temp = path + "." + std::to_string(RobotProcessId());
-  DeleteFileA(temp.c_str());
+  winseam::Delete(temp.c_str());
   int error = WriteNew(temp, BusyStamp(), nullptr);
   if (error != 0) return error;
-  if (!RobotSysMoveFileEx(temp.c_str(), path.c_str(), 0)) {
+  if (!winseam::Move(temp.c_str(), path.c_str(), 0)) {
     error = LastError();
-    DeleteFileA(temp.c_str());
+    winseam::Delete(temp.c_str());
   }
   if (error == EEXIST) {
     FileRead read = RobotReadFile(path, kMaxBusyStamp);
@@ -356,12 +334,11 @@ std::string BusyStamp() { return std::to_string(RobotProcessId()) + "\n"; }
 
 bool RobotProcessIsGone(int process) {
   if (process <= 0) return false;
-  HANDLE handle = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
-                              static_cast<DWORD>(process));
+  HANDLE handle = winseam::OpenProcessToWait(static_cast<DWORD>(process));
   if (handle == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;  // no such process
   // A process that has ended but is still held open by someone is gone all the same.
-  bool ended = WaitForSingleObject(handle, 0) == WAIT_OBJECT_0;
-  CloseHandle(handle);
+  bool ended = winseam::Wait(handle, 0) == WAIT_OBJECT_0;
+  winseam::Close(handle);
   return ended;
 }
 
@@ -382,7 +359,7 @@ FileRead RobotReadFile(const std::string& path, size_t limit) {
       result.complete = static_cast<uint64_t>(n) >= size;
     }
   }
-  CloseHandle(handle);
+  winseam::Close(handle);
   return result;
 }
 
@@ -427,17 +404,16 @@ int RobotNameMessage(const std::string& folder, const std::string& tempName, uin
   if (error != 0) return error;
   // A link's new name is a change of the folder that only a flush of the file makes lasting.
   if (*way == NamingWay::kLink) {
-    DeleteFileA(temp.c_str());
+    winseam::Delete(temp.c_str());
     g_unflushed.push_back(name);
   }
   return 0;
 }
 
 int64_t RobotModifiedAt(const std::string& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;
-  uint64_t ticks = (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
-                   data.ftLastWriteTime.dwLowDateTime;
+  FILETIME written;
+  if (!winseam::WrittenTime(path.c_str(), &written)) return -1;
+  uint64_t ticks = (static_cast<uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
   if (ticks < kEpochTicks) return -1;
   return static_cast<int64_t>((ticks - kEpochTicks) / kTicksPerSecond);
 }
@@ -459,7 +435,7 @@ int RobotFlushFolder(const std::string&) {
     if (error == 0 && failure != ENOENT) error = failure;  // one gone since is no failure
   }
   g_unflushed.clear();
-  if (g_unflushedRecord != nullptr && !RobotSysFlushFileBuffers(g_unflushedRecord) && error == 0) {
+  if (g_unflushedRecord != nullptr && !winseam::Flush(g_unflushedRecord) && error == 0) {
     error = LastError();
   }
   g_unflushedRecord = nullptr;
@@ -491,14 +467,14 @@ int RobotMarkMessage(const std::string& path, const FileIdentity& identity, size
 }
 
 int RobotMakeEmptyFile(const std::string& path) {
-  HANDLE handle = RobotSysCreateFile(path.c_str(), GENERIC_WRITE, kShareAll, CREATE_ALWAYS,
-                                     FILE_ATTRIBUTE_NORMAL);
+  HANDLE handle =
+      winseam::Create(path.c_str(), GENERIC_WRITE, kShareAll, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
   if (handle == INVALID_HANDLE_VALUE) return LastError();
   return CloseKeepingError(handle, 0);
 }
 
 int RobotRemoveFile(const std::string& path) {
-  return DeleteFileA(path.c_str()) ? 0 : LastError();
+  return winseam::Delete(path.c_str()) ? 0 : LastError();
 }
 
 int RobotMakePrivateFolder(const std::string& stem, std::string* path) {
@@ -507,14 +483,14 @@ int RobotMakePrivateFolder(const std::string& stem, std::string* path) {
   if (base.empty()) return kNoAnswerFolder;
   std::string start = base + stem + std::to_string(RobotProcessId()) + ".";
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  uint64_t seed = GetTickCount64() * 2654435761u + static_cast<uint64_t>(RobotProcessId());
+  uint64_t seed = winseam::TickMs() * 2654435761u + static_cast<uint64_t>(RobotProcessId());
   for (int tries = 0; tries < kMostFolderTries; ++tries) {
     std::string name = start;
     for (int i = 0; i < kRandomLetters; ++i) {
       seed = seed * 6364136223846793005ull + 1442695040888963407ull;
       name += kLetters[(seed >> 33) % (sizeof kLetters - 1)];
     }
-    if (RobotSysCreateDirectory(name.c_str())) {
+    if (winseam::MakeFolder(name.c_str())) {
       *path = name;
       return 0;
     }
@@ -533,7 +509,7 @@ int RobotRemoveStalePrivateFolders(const std::string& stem) {
     long process = strtol(name + stem.size(), &end, 10);
     if (end == name + stem.size() || *end != '.' || process <= 0 || process > INT_MAX) return;
     std::string path = base + name;
-    DWORD attributes = GetFileAttributesA(path.c_str());
+    DWORD attributes = winseam::Attributes(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
         (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
       return;
@@ -545,8 +521,9 @@ int RobotRemoveStalePrivateFolders(const std::string& stem) {
 }
 
 void RobotRemoveFolder(const std::string& path) {
-  RobotListFolder(path, [&](const char* name, bool) { DeleteFileA(Inside(path, name).c_str()); });
-  RemoveDirectoryA(path.c_str());
+  RobotListFolder(path,
+                  [&](const char* name, bool) { winseam::Delete(Inside(path, name).c_str()); });
+  winseam::RemoveFolder(path.c_str());
 }
 
 // Windows has no folder owner a program switches to: the robot runs as the user that started it.
@@ -559,7 +536,7 @@ int RobotBecome(unsigned, unsigned) { return 0; }
 std::string RobotUserName(unsigned user) { return "user " + std::to_string(user); }
 
 void RobotCatchStopSignals() {
-  g_stopSignalsError = SetConsoleCtrlHandler(OnControl, TRUE) ? 0 : LastError();
+  g_stopSignalsError = winseam::OnConsoleControl(OnControl) ? 0 : LastError();
 }
 
 int RobotStopSignalsError() { return g_stopSignalsError; }
@@ -587,8 +564,7 @@ std::string RobotSignalName(int signal) {
 }
 
 LocalTime RobotNow() {
-  FILETIME utc;
-  GetSystemTimeAsFileTime(&utc);
+  FILETIME utc = winseam::Now();
   uint64_t ticks = (static_cast<uint64_t>(utc.dwHighDateTime) << 32) | utc.dwLowDateTime;
   FILETIME local;
   SYSTEMTIME parts;
@@ -599,11 +575,11 @@ LocalTime RobotNow() {
           static_cast<int64_t>((ticks - kEpochTicks) / kTicksPerSecond)};
 }
 
-int64_t RobotClockMs() { return static_cast<int64_t>(GetTickCount64()); }
+int64_t RobotClockMs() { return static_cast<int64_t>(winseam::TickMs()); }
 
-void RobotPause(int milliseconds) { Sleep(static_cast<DWORD>(milliseconds)); }
+void RobotPause(int milliseconds) { winseam::SleepMs(static_cast<DWORD>(milliseconds)); }
 
-int RobotProcessId() { return static_cast<int>(GetCurrentProcessId()); }
+int RobotProcessId() { return static_cast<int>(winseam::ProcessId()); }
 
 std::string RobotErrorText(int error) {
   // The C runtime of Windows has no words for these.

@@ -1,9 +1,12 @@
 // quorin-check through the real program, where a plausible mistake once went unseen: a BASEPATH
 // through a plain file, a description that begins with ";", every DOS device name of a
-// document, and a mail folder that the user who runs the check cannot write.
+// document, and a mail folder or the tosser's busy file's folder that the user who runs the
+// check cannot write.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstddef>
 
 #include <string>
 #include <vector>
@@ -20,15 +23,30 @@ int Reported(const CheckRun& run, const std::string& text) {
   return count;
 }
 
-// A control file with these settings' folders and one list of the topics.
+// A control file with these settings' folders and one list of the topics; settings given go
+// after ADDRESS.
 void WriteFile(const Sandbox& box, const std::string& basePath,
-               const std::vector<std::string>& topics) {
+               const std::vector<std::string>& topics,
+               const std::vector<std::string>& settings = {}) {
   box.MakeFolder("mail");
   box.MakeFolder("docs");
-  std::vector<std::string> lines = {"ADDRESS 2:5020/1", "MAILPATH " + box.folder() + "/mail/",
-                                    "BASEPATH " + basePath, "[A] List A"};
+  std::vector<std::string> lines = {"ADDRESS 2:5020/1"};
+  lines.insert(lines.end(), settings.begin(), settings.end());
+  lines.insert(lines.end(), {"MAILPATH " + box.folder() + "/mail/", "BASEPATH " + basePath,
+                             "[A] List A"});
   lines.insert(lines.end(), topics.begin(), topics.end());
   box.WriteControl(CrLf(lines));
+}
+
+bool CanChangeUsers() { return geteuid() == 0 && access("/usr/bin/setpriv", X_OK) == 0; }
+
+// quorin-check run as nobody (uid 65534) in the sandbox, with these arguments.
+CheckRun RunAsNobody(const Sandbox& box, const std::string& checker,
+                     const std::vector<std::string>& args) {
+  std::vector<std::string> asNobody = {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                       checker};
+  asNobody.insert(asNobody.end(), args.begin(), args.end());
+  return RunProgram("/usr/bin/setpriv", asNobody, box.folder());
 }
 
 TEST(CheckGaps, ABasePathThroughAPlainFileIsAMissingFolder) {
@@ -81,7 +99,7 @@ TEST(CheckGaps, EveryDosDeviceNameOfADocumentIsWarned) {
 }
 
 TEST(CheckGaps, AMailFolderTheCheckingUserCannotWriteIsReported) {
-  if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0) {
+  if (!CanChangeUsers()) {
     GTEST_SKIP() << "needs root and setpriv to check as another user";
   }
   Sandbox box;
@@ -94,9 +112,7 @@ TEST(CheckGaps, AMailFolderTheCheckingUserCannotWriteIsReported) {
     chmod(path.c_str(), 0755);
   }
   for (const char* file : {"quorin.Ctl", "docs/a.txt"}) chmod(box.Path(file).c_str(), 0644);
-  const std::vector<std::string> asNobody = {"--reuid=65534", "--regid=65534", "--clear-groups",
-                                             checker, "quorin.Ctl"};
-  CheckRun run = RunProgram("/usr/bin/setpriv", asNobody, box.folder());
+  CheckRun run = RunAsNobody(box, checker, {"quorin.Ctl"});
   // A note for quorin-check alone; the robot's own check makes it an error.
   EXPECT_EQ(Reported(run, "quorin.Ctl:2: note: the mail folder \"" + box.folder() +
                               "/mail/\" cannot be written by this user: quorin never reads it, "
@@ -106,6 +122,50 @@ TEST(CheckGaps, AMailFolderTheCheckingUserCannotWriteIsReported) {
   // Root may write it: no finding.
   CheckRun asRoot = RunProgram(checker, {"quorin.Ctl"}, box.folder());
   EXPECT_EQ(Reported(asRoot, "the mail folder"), 0) << asRoot.output;
+}
+
+// The robot creates the tosser's busy file in TOSSERLOCK's folder as the user it runs as: the
+// check, run as that user, says when it cannot, an error for the robot (which would answer no
+// request), a note for quorin alone; root, who may write there, is told nothing.
+TEST(CheckGaps, ATosserLockFolderTheCheckingUserCannotWriteIsReported) {
+  if (!CanChangeUsers()) {
+    GTEST_SKIP() << "needs root and setpriv to check as another user";
+  }
+  Sandbox box;
+  box.MakeFolder("crashmail");
+  WriteFile(box, box.folder() + "/docs/", {"a a.txt First"},
+            {"TOSSERLOCK " + box.folder() + "/crashmail/crashmail.prefs.busy"});
+  box.Write("docs/a.txt", "Alpha\r\n");
+  std::string checker = PlaceChecker(box);
+  // Everything may be read by others; the mail folder is nobody's, crashmail/ root's alone.
+  for (const std::string& path : {box.folder(), box.Path("crashmail"), box.Path("docs"), checker,
+                                  box.program()}) {
+    chmod(path.c_str(), 0755);
+  }
+  ASSERT_EQ(chown(box.Path("mail").c_str(), 65534, 65534), 0);
+  for (const char* file : {"quorin.Ctl", "docs/a.txt"}) chmod(box.Path(file).c_str(), 0644);
+  const std::string finding = "the folder \"" + box.folder() +
+                              "/crashmail/\" of TOSSERLOCK cannot be written by this user: "
+                              "quorin-robot cannot create the tosser's busy file there, and "
+                              "answers no request";
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {{"--robot", "quorin.Ctl"}, "quorin.Ctl:2: error: " + finding, 1},
+      {{"quorin.Ctl"}, "quorin.Ctl:2: note: " + finding, 0},
+  };
+  for (const Case& c : cases) {
+    CheckRun run = RunAsNobody(box, checker, c.args);
+    EXPECT_EQ(Reported(run, c.line), 1) << c.args.front() << "\n" << run.output << run.errors;
+    EXPECT_EQ(Reported(run, "of TOSSERLOCK"), 1) << run.output;
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.args.front() << "\n" << run.output;
+  }
+  CheckRun asRoot = RunProgram(checker, {"--robot", "quorin.Ctl"}, box.folder());
+  EXPECT_EQ(Reported(asRoot, "of TOSSERLOCK"), 0) << asRoot.output;
+  EXPECT_EQ(asRoot.exitCode, 0) << asRoot.output;
 }
 
 }  // namespace

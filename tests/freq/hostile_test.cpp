@@ -118,6 +118,102 @@ TEST(FreqHostile, OldFoldersOfItsOwnAreRemovedAtStartAndNothingElse) {
   EXPECT_EQ(CountLines(r.log, "removed"), 0) << r.log;
 }
 
+// A folder as a run makes it, named for the second it was made, with an answer in it; its
+// own times set to `changed` seconds ago.
+void RunsFolder(const FreqBox& box, const std::string& name, time_t changed) {
+  std::filesystem::create_directories(box.Path("tmp/" + name));
+  box.Write("tmp/" + name + "/FAQ.TXT", "x");
+  struct timespec times[2] = {{time(nullptr) - changed, 0}, {time(nullptr) - changed, 0}};
+  utimensat(AT_FDCWD, box.Path("tmp/" + name).c_str(), times, 0);
+}
+
+// The hour a folder was made in four digits of base 36, as a run names its folder.
+std::string HourStamp(time_t when) {
+  std::string stamp(4, '0');
+  int64_t hours = when / 3600;
+  for (int i = 3; i >= 0; --i, hours /= 36) stamp[i] = "0123456789abcdefghijklmnopqrstuvwxyz"[hours % 36];
+  return stamp;
+}
+
+// A run's folder made `secondsAgo`, with six characters of its own after the hour.
+std::string NamedFor(time_t secondsAgo, const std::string& tail) {
+  return "quorin-freq." + HourStamp(time(nullptr) - secondsAgo) + tail;
+}
+
+TEST(FreqHostile, AFolderWhoseNameSaysItIsYoungIsPassedOverAndOthersAreLookedAt) {
+  const time_t day = 24 * 60 * 60;
+  const struct {
+    std::string name;
+    time_t changed;  // seconds ago
+    bool removed;
+  } cases[] = {
+      {NamedFor(60, "young1"), 2 * day, false},       // its name says a minute: not opened
+      {NamedFor(2 * day, "old001"), 2 * day, true},  // its name and its times say old
+      {NamedFor(2 * day, "busy01"), 60, false},      // named old, but changed a minute ago
+      {NamedFor(-3 * day, "ahead1"), 2 * day, true},  // a name from ahead is not believed
+      {"quorin-freq.1x.bad001", 2 * day, true},       // nor a name that says no time
+  };
+  FreqBox box;
+  box.WriteControl();
+  box.Request("FAQ\n");
+  for (const auto& c : cases) RunsFolder(box, c.name, c.changed);
+  FreqResult r = box.Run();
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(CountLines(r.log, "removed 3 old folders in " + box.Path("tmp")), 1) << r.log;
+  for (const auto& c : cases) EXPECT_EQ(box.Exists("tmp/" + c.name), !c.removed) << c.name;
+  // The run's own folder is named for the hour it was made.
+  ASSERT_EQ(box.Listed().size(), 1u);
+  std::string made = box.Listed()[0].substr(box.Path("tmp/").size());
+  made = made.substr(0, made.find('/'));
+  EXPECT_EQ(made.size(), 12u + 4 + 6) << made;
+  std::string hour = made.substr(12, 4);
+  EXPECT_TRUE(hour == HourStamp(time(nullptr)) || hour == HourStamp(time(nullptr) - 60)) << made;
+}
+
+TEST(FreqHostile, AStartLooksAtAFewFoldersAndTheOldOnesAreAllRemovedInTime) {
+  // 200 old folders of an older version's names: each start removes 64 of them at most.
+  FreqBox box;
+  box.WriteControl();
+  box.Request("FILES\n");
+  for (int i = 0; i < 200; ++i) RunsFolder(box, "quorin-freq.d" + std::to_string(100000 + i), 2 * 24 * 60 * 60);
+  for (const char* removed : {"64 old folders", "64 old folders", "64 old folders", "8 old folders"}) {
+    FreqResult r = box.Run();
+    EXPECT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_EQ(CountLines(r.log, std::string("removed ") + removed + " in "), 1) << r.log;
+  }
+  EXPECT_EQ(box.TemporaryFolders(), Strings{});
+
+  // Among 150 folders of runs still going whose names tell no time, which every start must
+  // look at, ten old ones are all found in time: not always the same few are looked at.
+  for (int i = 0; i < 150; ++i) RunsFolder(box, "quorin-freq.l" + std::to_string(100000 + i), 60);
+  for (int i = 0; i < 10; ++i) RunsFolder(box, "quorin-freq.dead0" + std::to_string(i), 2 * 24 * 60 * 60);
+  int starts = 0;
+  while (box.TemporaryFolders().size() > 150u && starts < 60) {
+    EXPECT_EQ(box.Run().exitCode, 0);
+    ++starts;
+  }
+  EXPECT_EQ(box.TemporaryFolders().size(), 150u) << "after " << starts << " starts";
+  for (const std::string& left : box.TemporaryFolders()) EXPECT_EQ(left.substr(0, 13), "quorin-freq.l");
+}
+
+TEST(FreqHostile, OldFoldersAnywhereInALongListingAreRemovedInTime) {
+  // A start reads only the first few hundred names of a long listing, except a start now and
+  // then, at random, which reads it whole: 1,500 young folders and 5 old ones among them.
+  FreqBox box;
+  box.WriteControl();
+  box.Request("FILES\n");
+  for (int i = 0; i < 1500; ++i) {
+    std::filesystem::create_directory(box.Path("tmp/" + NamedFor(60, "y" + std::to_string(10000 + i))));
+  }
+  for (int i = 0; i < 5; ++i) RunsFolder(box, "quorin-freq.dead0" + std::to_string(i), 2 * 24 * 60 * 60);
+  int starts = 0;
+  while (box.TemporaryFolders().size() > 1500u && starts < 300) {
+    EXPECT_EQ(box.Run().exitCode, 0);
+    ++starts;
+  }
+  EXPECT_EQ(box.TemporaryFolders().size(), 1500u) << "after " << starts << " starts";
+}
+
 TEST(FreqHostile, ATemporaryFolderBinkdCouldNotListFallsBackToTmp) {
   // $TMPDIR with a blank would give paths binkd cuts at the blank: /tmp is taken instead.
   FreqBox box;

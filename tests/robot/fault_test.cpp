@@ -114,12 +114,21 @@ TEST(RobotFaults, AReplyNamedButNotMarkedIsLoggedAsWhatItIs) {
   for (const Outcome& c : cases) Check(c);
 }
 
-TEST(RobotFaults, AMarkThatCannotBeFlushedIsToldAsAPossibleDuplicate) {
-  Check({"fdatasync:1:EIO@mail/2.msg", 1,
-         Said("answered and marked, but the mark may be lost and the request answered again: "
-              "cannot flush the mark to disk: Input/output error (written: 3.msg)")
-             ,
-         kReplyWritten, true});
+TEST(RobotFaults, AMarkOrARecordThatCannotBeFlushedIsToldForWhatItCosts) {
+  const Outcome cases[] = {
+      {"fdatasync:1:EIO@mail/2.msg", 1,
+       Said("answered and marked, but the mark may be lost and the request answered again: "
+            "cannot flush the mark to disk: Input/output error (written: 3.msg)"),
+       kReplyWritten, true},
+      // The flushes in mail: the serial (1), the reply (2), the folder (3), the record's lines
+      // that watch the reply (4), which go to disk before the mark.
+      {"fsync:4:EIO@mail", 1,
+       Said("answered and marked, but cannot keep it in the lock file's record, so a later run "
+            "cannot see whether another program wrote over it: cannot flush the lock file's "
+            "record to disk: Input/output error (written: 3.msg)"),
+       kReplyWritten, true},
+  };
+  for (const Outcome& c : cases) Check(c);
 }
 
 TEST(RobotFaults, ARequestChangedSinceItWasReadIsNotMarked) {

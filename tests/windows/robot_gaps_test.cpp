@@ -1,5 +1,5 @@
 // quorin-robot.exe where a plausible mistake once went unseen: the Received mark flushed by
-// itself (not only the lock file flushed in the same call), and a message that the tosser holds
+// itself (not only the lock file flushed), and a message that the tosser holds
 // open without sharing, which is the tosser's for now and no failure of the disk.
 #include <gtest/gtest.h>
 
@@ -54,15 +54,15 @@ class GapsBox {
     HANDLE log = CreateFileA(Path("robot.log").c_str(), GENERIC_WRITE,
                              FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, CREATE_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    SetEnvironmentVariableA("QUORIN_ROBOT_FAULT", plan.c_str());
-    SetEnvironmentVariableA("QUORIN_ROBOT_FAULT_LOG", Path("fault.log").c_str());
+    SetEnvironmentVariableA("QUORIN_COMPANION_FAULT", plan.c_str());
+    SetEnvironmentVariableA("QUORIN_COMPANION_FAULT_LOG", Path("fault.log").c_str());
     void* input = GetStdHandle(STD_INPUT_HANDLE);
     RobotRun run;
     HANDLE process = static_cast<HANDLE>(
         StartProgram(Path("QUORIN-ROBOT.EXE"), box_.folder(), input, log, log));
     CloseHandle(log);
-    SetEnvironmentVariableA("QUORIN_ROBOT_FAULT", nullptr);
-    SetEnvironmentVariableA("QUORIN_ROBOT_FAULT_LOG", nullptr);
+    SetEnvironmentVariableA("QUORIN_COMPANION_FAULT", nullptr);
+    SetEnvironmentVariableA("QUORIN_COMPANION_FAULT_LOG", nullptr);
     DWORD code = 0;
     if (WaitForSingleObject(process, 60000) == WAIT_OBJECT_0 &&
         GetExitCodeProcess(process, &code)) {
@@ -94,13 +94,13 @@ bool MarkedReceived(const std::string& bytes) {
 
 TEST(RobotWindowsGaps, TheReceivedMarkIsFlushedByItself) {
   // The calls in their order: the reply's data, the serial in the lock file, the reply's name,
-  // then the request's mark, flushed before the lock file in the same call.
+  // the lock file's record that watches it, then the request's mark in a call of its own.
   GapsBox box;
-  RobotRun run = box.RunWith("flush:4:ERROR_IO_DEVICE");
+  RobotRun run = box.RunWith("flush:5:ERROR_IO_DEVICE");
   EXPECT_EQ(run.exitCode, 1) << run.log;
-  EXPECT_NE(run.injected.find("flush 4 ERROR_IO_DEVICE "), std::string::npos) << run.injected;
+  EXPECT_NE(run.injected.find("flush 5 ERROR_IO_DEVICE "), std::string::npos) << run.injected;
   EXPECT_NE(run.injected.find("\\MAIL\\2.msg"), std::string::npos)
-      << "the fourth flush is not the mark's: " << run.injected;
+      << "the fifth flush is not the mark's: " << run.injected;
   EXPECT_EQ(CountLines(run.log, "answered and marked, but the mark may be lost and the request "
                                 "answered again: cannot flush the mark to disk"),
             1)
@@ -128,3 +128,19 @@ TEST(RobotWindowsGaps, AMessageTheTosserHoldsOpenIsNoDiskFailure) {
 }
 
 }  // namespace
+
+TEST(RobotWindowsGaps, AnAnswerFromAControlFileThatCannotBeLookedAtIsNotSent) {
+  // The first look, when the run starts: it comes before any wait for a fresh file to settle.
+  GapsBox box;
+  RobotRun run = box.RunWith("opentolook:1:ERROR_SHARING_VIOLATION");
+  EXPECT_NE(run.injected.find("opentolook 1 ERROR_SHARING_VIOLATION "), std::string::npos)
+      << run.injected;
+  EXPECT_EQ(run.exitCode, 0) << run.log;
+  EXPECT_EQ(CountLines(run.log, "2.msg: Ann User at 2:5020/1: waits for the next run: the "
+                                "control file "),
+            1)
+      << run.log;
+  EXPECT_NE(run.log.find("cannot be looked at"), std::string::npos) << run.log;
+  EXPECT_FALSE(box.Exists("MAIL\\3.msg")) << run.log;
+  EXPECT_FALSE(MarkedReceived(box.Mail("2.msg")));
+}

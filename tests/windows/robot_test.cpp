@@ -445,11 +445,11 @@ Faulted RunWith(const RobotBox& box, const std::string& plan) {
   box.Toss();
   std::string log = box.Path("fault.log");
   DeleteFileA(log.c_str());
-  SetEnvironmentVariableA("QUORIN_ROBOT_FAULT", plan.c_str());
-  SetEnvironmentVariableA("QUORIN_ROBOT_FAULT_LOG", log.c_str());
+  SetEnvironmentVariableA("QUORIN_COMPANION_FAULT", plan.c_str());
+  SetEnvironmentVariableA("QUORIN_COMPANION_FAULT_LOG", log.c_str());
   Faulted f{box.Run(), ""};
-  SetEnvironmentVariableA("QUORIN_ROBOT_FAULT", nullptr);
-  SetEnvironmentVariableA("QUORIN_ROBOT_FAULT_LOG", nullptr);
+  SetEnvironmentVariableA("QUORIN_COMPANION_FAULT", nullptr);
+  SetEnvironmentVariableA("QUORIN_COMPANION_FAULT_LOG", nullptr);
   f.injected = ReadOutside(log);
   EXPECT_NE(f.injected, "") << plan;
   return f;
@@ -459,7 +459,7 @@ Faulted RunWith(const RobotBox& box, const std::string& plan) {
 // reply is never replaced: the reply takes the next free number, by a hard link or, where the
 // file system has none, by a rename without MOVEFILE_REPLACE_EXISTING.
 TEST(RobotWindowsFaults, AFileThatArrivesUnderTheNumberIsNeverReplaced) {
-  for (const char* plan : {"link:1:arrive", "link:1:ERROR_NOT_SUPPORTED,rename:1:arrive"}) {
+  for (const char* plan : {"hardlink:1:arrive", "hardlink:1:ERROR_NOT_SUPPORTED,move:1:arrive"}) {
     SCOPED_TRACE(plan);
     RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
     Faulted f = RunWith(box, plan);
@@ -481,10 +481,10 @@ TEST(RobotWindowsFaults, ATakenNumberIsNeverReplaced) {
     Lines replies;
     bool renamed;
   } cases[] = {
-      {"link:1:ERROR_ALREADY_EXISTS", {"6.msg", "7.msg"}, false},
-      {"link:1:ERROR_NOT_SUPPORTED", {"5.msg", "6.msg"}, true},
-      {"link:1:ERROR_INVALID_FUNCTION,rename:1:ERROR_ALREADY_EXISTS", {"6.msg", "7.msg"}, true},
-      {"link:1:ERROR_NOT_SUPPORTED,rename:1:ERROR_FILE_EXISTS", {"6.msg", "7.msg"}, true},
+      {"hardlink:1:ERROR_ALREADY_EXISTS", {"6.msg", "7.msg"}, false},
+      {"hardlink:1:ERROR_NOT_SUPPORTED", {"5.msg", "6.msg"}, true},
+      {"hardlink:1:ERROR_INVALID_FUNCTION,move:1:ERROR_ALREADY_EXISTS", {"6.msg", "7.msg"}, true},
+      {"hardlink:1:ERROR_NOT_SUPPORTED,move:1:ERROR_FILE_EXISTS", {"6.msg", "7.msg"}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.plan);
@@ -511,24 +511,29 @@ TEST(RobotWindowsFaults, AFailedCallIsToldAsWhatWasReallyDone) {
     bool marked;
   } cases[] = {
       // The calls in their order: the reply's data, the MSGID serial in the lock file, the
-      // reply's new name, the request's mark.
+      // reply's new name, the lock file's record that watches it, the request's mark.
       {"flush:1:ERROR_IO_DEVICE", kAnn + "not answered, tried again next run: cannot write the "
                                          "reply: Input/output error", {"5.msg"}, false},
-      {"write:1:ERROR_DISK_FULL", kAnn + "not answered, tried again next run: cannot write the "
+      {"writeat:1:ERROR_DISK_FULL", kAnn + "not answered, tried again next run: cannot write the "
                                          "reply: No space left on device", {"5.msg"}, false},
       {"flush:2:ERROR_IO_DEVICE", kAnn + "not answered, tried again next run: cannot save the "
                                          "MSGID serial in the lock file", {"5.msg"}, false},
       {"flush:3:ERROR_IO_DEVICE", kAnn + "answered but not marked, answered again next run: "
                                          "cannot flush the reply's name to disk: Input/output "
                                          "error (written: 5.msg)", {"5.msg", "6.msg"}, false},
-      {"flush:4:ERROR_IO_DEVICE", kAnn + "answered and marked, but the mark may be lost and the "
+      {"flush:4:ERROR_IO_DEVICE", kAnn + "answered and marked, but cannot keep it in the lock "
+                                         "file's record, so a later run cannot see whether "
+                                         "another program wrote over it: cannot flush the lock "
+                                         "file's record to disk",
+       {"5.msg", "6.msg"}, true},
+      {"flush:5:ERROR_IO_DEVICE", kAnn + "answered and marked, but the mark may be lost and the "
                                          "request answered again: cannot flush the mark to disk",
        {"5.msg", "6.msg"}, true},
-      {"lock:1:ERROR_IO_DEVICE", "cannot lock the netmail folder", {}, false},
-      {"mkdir:1:ERROR_ACCESS_DENIED", "cannot make a temporary folder: Permission denied", {},
+      {"lockbyte:1:ERROR_IO_DEVICE", "cannot lock the netmail folder", {}, false},
+      {"makefolder:1:ERROR_ACCESS_DENIED", "cannot make a temporary folder: Permission denied", {},
        false},
       // The third listing is the scan's (after the leftovers' and the stale folders').
-      {"list:3:ERROR_NETNAME_DELETED", "cannot list the netmail folder", {}, false},
+      {"findfirst:3:ERROR_NETNAME_DELETED", "cannot list the netmail folder", {}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.plan);

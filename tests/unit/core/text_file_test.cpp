@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "core/profile.h"
-#include "core/test_folder.h"
+#include "tests/unit/core/test_folder.h"
 
 namespace {
 

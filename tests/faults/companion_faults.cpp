@@ -1,7 +1,25 @@
-// The companions' fault injector of test builds (see companion_faults.h). It counts the calls
-// of each kind, and at the chosen one fails as the system would: with an error number and
-// nothing done, with half a write done, or with the process killed before the call.
-#include "companion/companion_faults.h"
+// Test builds only: the companions' system calls of companion/companion_calls.h, linked in place
+// of the direct ones, through a fault injector that counts the calls of each kind and at the
+// chosen one fails as the system would: with an error number and nothing done, with half a
+// write done, or with the process killed before the call.
+//
+//   QUORIN_COMPANION_FAULT=<plan>   a plan as fault_plan.h reads it, whose words here are:
+//     kind: a call of companion_calls.h in lower case (open, pwrite, link, fsync, spawn, ...);
+//           the calls on a name in a folder held open count as their plain kind (openat as
+//           open, unlinkat as unlink or rmdir, fdopendir as opendir), on the folder's path
+//           and the name
+//     what: an error name (EIO, ENOSPC, EPERM, EXDEV, ...), "short" (a write that takes half its
+//           bytes), "eof" (a read that finds the data ended), "kill" (the process dies by
+//           SIGKILL instead of making the call), "leap" (from this call on, both clocks read a
+//           day and an hour later), "ahead<N>" (from this call on, both clocks read N seconds
+//           later), "clobber" (after the call, every byte of the file at its
+//           path becomes X, as when another program writes that file in place) or "arrive"
+//           (before the call, a small file appears at its path) or "term" (the process gets
+//           SIGTERM before the call) or "untyped" (from this call on, a folder's listing gives
+//           no file type, as on file systems without one)
+//   QUORIN_COMPANION_FAULT_LOG=<file>   each injected fault appends "<kind> <N> <what> <path>"
+#include "companion/companion_calls.h"
+#include "fault_plan.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -23,7 +41,7 @@ enum Kind {
   kOpen, kClose, kRead, kPread, kWrite, kPwrite, kFstat, kStat, kFchmod, kFsync, kFdatasync,
   kFtruncate, kFlock, kLink, kRename, kUnlink, kRmdir, kMkdtemp, kOpendir, kReaddir, kRealpath,
   kPipe, kSpawn, kWaitpid, kKill, kPoll, kMonotonic, kNow, kSleep, kSetgroups, kSetgid, kSetuid,
-  kGeteuid, kGetpid, kSigaction, kLocalTime, kRenameOver, kKinds
+  kGeteuid, kGetpid, kSigaction, kLocalTime, kRenameOver, kAccess, kWallClock, kPause, kKinds
 };
 const char* const kKindNames[kKinds] = {
     "open",     "close",   "read",     "pread",   "write",   "pwrite",      "fstat",
@@ -31,7 +49,7 @@ const char* const kKindNames[kKinds] = {
     "renamenoreplace",     "unlink",   "rmdir",   "mkdtemp", "opendir",     "readdir",
     "realpath", "pipe",    "spawn",    "waitpid", "kill",    "poll",        "monotonicms",
     "now",      "sleepms", "setgroups", "setgid", "setuid",    "geteuid",   "getpid",
-    "sigaction", "localtime", "rename"};
+    "sigaction", "localtime", "rename", "access", "wallclockns", "pausems"};
 
 struct ErrorName {
   const char* name;
@@ -44,90 +62,49 @@ const ErrorName kErrors[] = {
     {"EXDEV", EXDEV},   {"ENOSYS", ENOSYS}, {"EROFS", EROFS},   {"EAGAIN", EAGAIN},
     {"EOVERFLOW", EOVERFLOW}, {"ECHILD", ECHILD}};
 
-constexpr int kMostFaults = 8;
 constexpr int kHandles = 1024;
 constexpr int64_t kLeapSeconds = 25 * 3600;
 
-struct Fault {
-  int kind = -1;
-  long target = 0;
-  long calls = 0;       // calls of its kind on its paths so far
+// What a fault does: fail with an error number, or one of the plan's words.
+enum class Act { kFail, kShort, kEof, kKill, kTerm, kLeap, kAhead, kClobber, kArrive, kUntyped };
+
+struct Effect {
   int error = 0;
-  std::string what;
-  std::string pathPart;  // empty: every path
+  Act act = Act::kFail;
+  int64_t ahead = 0;  // an "ahead<N>" fault's seconds
 };
 
-struct Plan {
-  bool loaded = false;
-  Fault faults[kMostFaults];
-  int count = 0;
-  const char* log = nullptr;
+bool Settle(const PlannedFault& f, Effect& e) {
+  struct Word {
+    const char* name;
+    Act act;
+  };
+  static const Word kWords[] = {{"short", Act::kShort}, {"eof", Act::kEof},
+                                {"kill", Act::kKill},   {"term", Act::kTerm},
+                                {"leap", Act::kLeap},   {"clobber", Act::kClobber},
+                                {"arrive", Act::kArrive}, {"untyped", Act::kUntyped}};
+  for (const ErrorName& n : kErrors) {
+    if (strcmp(f.what, n.name) == 0) e.error = n.value;
+  }
+  for (const Word& w : kWords) {
+    if (strcmp(f.what, w.name) == 0) e.act = w.act;
+  }
+  const char* digits = f.what + 5;
+  if (strncmp(f.what, "ahead", 5) == 0 && *digits != '\0' &&
+      strspn(digits, "0123456789") == strlen(digits)) {
+    e.act = Act::kAhead;
+    e.ahead = strtol(digits, nullptr, 10);
+  }
+  return e.error != 0 || e.act != Act::kFail;
+}
+
+struct Plan : FaultPlan<Effect, kKinds> {
   std::string paths[kHandles];
   int64_t ahead = 0;  // seconds both clocks read later: a "leap" or an "ahead<N>" fault
   bool untyped = false;  // listings give no file type, as some file systems' do
 };
 
 Plan g_plan;
-
-[[noreturn]] void BadPlan(const char* plan) {
-  fprintf(stderr, "QUORIN_COMPANION_FAULT: cannot read '%s'\n", plan);
-  abort();
-}
-
-void ReadFault(const std::string& text, Fault& f) {
-  size_t first = text.find(':');
-  size_t second = text.find(':', first + 1);
-  if (first == std::string::npos || second == std::string::npos) BadPlan(text.c_str());
-  std::string kind = text.substr(0, first);
-  f.target = strtol(text.c_str() + first + 1, nullptr, 10);
-  std::string what = text.substr(second + 1);
-  if (size_t at = what.find('@'); at != std::string::npos) {
-    f.pathPart = what.substr(at + 1);
-    what.resize(at);
-  }
-  for (int k = 0; k < kKinds; ++k) {
-    if (kind == kKindNames[k]) f.kind = k;
-  }
-  f.what = what;
-  for (const ErrorName& e : kErrors) {
-    if (what == e.name) f.error = e.value;
-  }
-  bool ahead = what.rfind("ahead", 0) == 0 && what.size() > 5 &&
-               what.find_first_not_of("0123456789", 5) == std::string::npos;
-  bool known = f.error != 0 || what == "short" || what == "eof" || what == "kill" || ahead ||
-               what == "leap" || what == "clobber" || what == "arrive" || what == "term" ||
-               what == "untyped";
-  if (f.kind < 0 || f.target < 1 || !known) BadPlan(text.c_str());
-}
-
-void Load() {
-  Plan& p = g_plan;
-  if (p.loaded) return;
-  p.loaded = true;
-  p.log = getenv("QUORIN_COMPANION_FAULT_LOG");
-  const char* plan = getenv("QUORIN_COMPANION_FAULT");
-  if (plan == nullptr || *plan == '\0') return;
-  std::string all = plan;
-  size_t start = 0;
-  while (start <= all.size()) {
-    size_t end = all.find(',', start);
-    if (end == std::string::npos) end = all.size();
-    if (p.count == kMostFaults) BadPlan(plan);
-    ReadFault(all.substr(start, end - start), p.faults[p.count++]);
-    start = end + 1;
-  }
-}
-
-void LogHit(const Fault& f, const char* path) {
-  if (g_plan.log == nullptr) return;
-  int fd = open(g_plan.log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) return;
-  std::string line = std::string(kKindNames[f.kind]) + " " + std::to_string(f.target) + " " +
-                     f.what + " " + path + "\n";
-  ssize_t ignored = write(fd, line.data(), line.size());
-  (void)ignored;
-  close(fd);
-}
 
 // What another program does to a file while a companion works on it.
 void Clobber(const char* path) {
@@ -152,31 +129,24 @@ void Arrive(const char* path) {
 }
 
 // After a call that succeeded: a "clobber" fault's work.
-void After(const Fault* f, const char* path) {
-  if (f != nullptr && f->what == "clobber" && path != nullptr) Clobber(path);
+void After(const Effect* f, const char* path) {
+  if (f != nullptr && f->act == Act::kClobber && path != nullptr) Clobber(path);
 }
 
-// Counts the call; the fault when this is the one to fail, after logging it. A "kill" fault
-// ends the process here.
-const Fault* Hit(int kind, const char* path) {
-  Load();
-  const Fault* hit = nullptr;
-  for (int i = 0; i < g_plan.count; ++i) {
-    Fault& f = g_plan.faults[i];
-    if (f.kind != kind) continue;
-    if (!f.pathPart.empty() && (path == nullptr || strstr(path, f.pathPart.c_str()) == nullptr)) {
-      continue;
-    }
-    if (++f.calls == f.target) hit = &f;
+// Counts the call; the fault's effect when this is the one to fail, after logging it. A "kill"
+// fault ends the process here.
+const Effect* Hit(int kind, const char* path) {
+  if (!g_plan.CountLogged(kind, path, "QUORIN_COMPANION_FAULT", "QUORIN_COMPANION_FAULT_LOG",
+                          kKindNames, Settle)) {
+    return nullptr;
   }
-  if (hit == nullptr) return nullptr;
-  LogHit(*hit, path != nullptr ? path : "-");
-  if (hit->what == "kill") raise(SIGKILL);
-  if (hit->what == "term") raise(SIGTERM);
-  if (hit->what == "leap") g_plan.ahead = kLeapSeconds;
-  if (hit->what == "untyped") g_plan.untyped = true;
-  if (hit->what.rfind("ahead", 0) == 0) g_plan.ahead = strtol(hit->what.c_str() + 5, nullptr, 10);
-  if (hit->what == "arrive" && path != nullptr) Arrive(path);
+  const Effect* hit = g_plan.effect;
+  if (hit->act == Act::kKill) raise(SIGKILL);
+  if (hit->act == Act::kTerm) raise(SIGTERM);
+  if (hit->act == Act::kLeap) g_plan.ahead = kLeapSeconds;
+  if (hit->act == Act::kAhead) g_plan.ahead = hit->ahead;
+  if (hit->act == Act::kUntyped) g_plan.untyped = true;
+  if (hit->act == Act::kArrive && path != nullptr) Arrive(path);
   return hit;
 }
 
@@ -200,7 +170,7 @@ std::string InFolder(int folder, const char* name) {
 // The usual shape: fail with the fault's error and -1, else make the call (and clobber).
 #define FAIL_OR(kind, path, call)                  \
   do {                                             \
-    const Fault* f = Hit(kind, path);              \
+    const Effect* f = Hit(kind, path);              \
     if (f != nullptr && f->error != 0) {           \
       errno = f->error;                            \
       return -1;                                   \
@@ -215,7 +185,7 @@ std::string InFolder(int folder, const char* name) {
 namespace seam {
 
 int Open(const char* path, int flags, mode_t mode) {
-  const Fault* f = Hit(kOpen, path);
+  const Effect* f = Hit(kOpen, path);
   if (f != nullptr && f->error != 0) {
     errno = f->error;
     return -1;
@@ -227,7 +197,7 @@ int Open(const char* path, int flags, mode_t mode) {
 }
 
 int Close(int handle) {
-  const Fault* f = Hit(kClose, PathOf(handle));
+  const Effect* f = Hit(kClose, PathOf(handle));
   int result = close(handle);  // gone even when close reports an error
   if (handle >= 0 && handle < kHandles) g_plan.paths[handle].clear();
   if (f != nullptr && f->error != 0) {
@@ -238,8 +208,8 @@ int Close(int handle) {
 }
 
 ssize_t Read(int handle, void* buffer, size_t size) {
-  if (const Fault* f = Hit(kRead, PathOf(handle))) {
-    if (f->what == "eof") return 0;
+  if (const Effect* f = Hit(kRead, PathOf(handle))) {
+    if (f->act == Act::kEof) return 0;
     if (f->error != 0) {
       errno = f->error;
       return -1;
@@ -249,8 +219,8 @@ ssize_t Read(int handle, void* buffer, size_t size) {
 }
 
 ssize_t Pread(int handle, void* buffer, size_t size, off_t offset) {
-  if (const Fault* f = Hit(kPread, PathOf(handle))) {
-    if (f->what == "eof") return 0;
+  if (const Effect* f = Hit(kPread, PathOf(handle))) {
+    if (f->act == Act::kEof) return 0;
     if (f->error != 0) {
       errno = f->error;
       return -1;
@@ -260,8 +230,8 @@ ssize_t Pread(int handle, void* buffer, size_t size, off_t offset) {
 }
 
 ssize_t Write(int handle, const void* buffer, size_t size) {
-  const Fault* f = Hit(kWrite, PathOf(handle));
-  if (f != nullptr && f->what == "short" && size >= 2) return write(handle, buffer, size / 2);
+  const Effect* f = Hit(kWrite, PathOf(handle));
+  if (f != nullptr && f->act == Act::kShort && size >= 2) return write(handle, buffer, size / 2);
   if (f != nullptr && f->error != 0) {
     errno = f->error;
     return -1;
@@ -272,8 +242,8 @@ ssize_t Write(int handle, const void* buffer, size_t size) {
 }
 
 ssize_t Pwrite(int handle, const void* buffer, size_t size, off_t offset) {
-  if (const Fault* f = Hit(kPwrite, PathOf(handle))) {
-    if (f->what == "short" && size >= 2) return pwrite(handle, buffer, size / 2, offset);
+  if (const Effect* f = Hit(kPwrite, PathOf(handle))) {
+    if (f->act == Act::kShort && size >= 2) return pwrite(handle, buffer, size / 2, offset);
     if (f->error != 0) {
       errno = f->error;
       return -1;
@@ -284,6 +254,7 @@ ssize_t Pwrite(int handle, const void* buffer, size_t size, off_t offset) {
 
 int Fstat(int handle, struct stat* info) { FAIL_OR(kFstat, PathOf(handle), fstat(handle, info)); }
 int Stat(const char* path, struct stat* info) { FAIL_OR(kStat, path, stat(path, info)); }
+int Access(const char* path, int mode) { FAIL_OR(kAccess, path, access(path, mode)); }
 int Fchmod(int handle, mode_t mode) { FAIL_OR(kFchmod, PathOf(handle), fchmod(handle, mode)); }
 int Fsync(int handle) { FAIL_OR(kFsync, PathOf(handle), fsync(handle)); }
 int Fdatasync(int handle) { FAIL_OR(kFdatasync, PathOf(handle), fdatasync(handle)); }
@@ -304,7 +275,7 @@ int Rmdir(const char* path) { FAIL_OR(kRmdir, path, rmdir(path)); }
 
 int OpenAt(int folder, const char* name, int flags, mode_t mode) {
   std::string path = InFolder(folder, name);
-  const Fault* f = Hit(kOpen, path.c_str());
+  const Effect* f = Hit(kOpen, path.c_str());
   if (f != nullptr && f->error != 0) {
     errno = f->error;
     return -1;
@@ -329,7 +300,7 @@ int UnlinkAt(int folder, const char* name, int flags) {
           unlinkat(folder, name, flags));
 }
 DIR* Fdopendir(int handle) {
-  if (const Fault* f = Hit(kOpendir, PathOf(handle)); f != nullptr && f->error != 0) {
+  if (const Effect* f = Hit(kOpendir, PathOf(handle)); f != nullptr && f->error != 0) {
     errno = f->error;
     return nullptr;
   }
@@ -340,7 +311,7 @@ ssize_t ReadlinkAt(int handle, char* buffer, size_t size) {
 }
 
 char* Mkdtemp(char* pattern) {
-  if (const Fault* f = Hit(kMkdtemp, pattern); f != nullptr && f->error != 0) {
+  if (const Effect* f = Hit(kMkdtemp, pattern); f != nullptr && f->error != 0) {
     errno = f->error;
     return nullptr;
   }
@@ -348,7 +319,7 @@ char* Mkdtemp(char* pattern) {
 }
 
 DIR* Opendir(const char* path) {
-  if (const Fault* f = Hit(kOpendir, path); f != nullptr && f->error != 0) {
+  if (const Effect* f = Hit(kOpendir, path); f != nullptr && f->error != 0) {
     errno = f->error;
     return nullptr;
   }
@@ -356,7 +327,7 @@ DIR* Opendir(const char* path) {
 }
 
 struct dirent* Readdir(DIR* dir) {
-  if (const Fault* f = Hit(kReaddir, nullptr); f != nullptr && f->error != 0) {
+  if (const Effect* f = Hit(kReaddir, nullptr); f != nullptr && f->error != 0) {
     errno = f->error;
     return nullptr;
   }
@@ -368,7 +339,7 @@ struct dirent* Readdir(DIR* dir) {
 int Closedir(DIR* dir) { return closedir(dir); }
 
 char* Realpath(const char* path) {
-  if (const Fault* f = Hit(kRealpath, path); f != nullptr && f->error != 0) {
+  if (const Effect* f = Hit(kRealpath, path); f != nullptr && f->error != 0) {
     errno = f->error;
     return nullptr;
   }
@@ -376,10 +347,12 @@ char* Realpath(const char* path) {
 }
 
 int Pipe(int handles[2], int flags) { FAIL_OR(kPipe, nullptr, pipe2(handles, flags)); }
+// Only on systems without closefrom: no fault here.
+int CloseOnExec(int handle) { return fcntl(handle, F_SETFD, FD_CLOEXEC); }
 
 int Spawn(pid_t* child, const char* path, const posix_spawn_file_actions_t* actions,
           const posix_spawnattr_t* attributes, char* const argv[], char* const envp[]) {
-  if (const Fault* f = Hit(kSpawn, path); f != nullptr && f->error != 0) return f->error;
+  if (const Effect* f = Hit(kSpawn, path); f != nullptr && f->error != 0) return f->error;
   return posix_spawn(child, path, actions, attributes, argv, envp);
 }
 
@@ -417,6 +390,22 @@ void SleepMs(int milliseconds) {
   nanosleep(&pause, nullptr);
 }
 
+// The control file's clock and pause: counted, for a kill or a term at them; the clock is not
+// moved by a leap, as the look only compares it with the file's own times.
+int64_t WallClockNs() {
+  Hit(kWallClock, nullptr);
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+void PauseMs(int64_t milliseconds) {
+  Hit(kPause, nullptr);
+  struct timespec pause = {static_cast<time_t>(milliseconds / 1000),
+                           static_cast<long>(milliseconds % 1000) * 1000000L};
+  while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+  }
+}
+
 int Setgroups(size_t count, const gid_t* groups) {
   FAIL_OR(kSetgroups, nullptr, setgroups(count, groups));
 }
@@ -435,7 +424,7 @@ int Sigaction(int signal, const struct sigaction* action) {
   FAIL_OR(kSigaction, nullptr, sigaction(signal, action, nullptr));
 }
 bool LocalTime(time_t when, struct tm* parts) {
-  if (const Fault* f = Hit(kLocalTime, nullptr); f != nullptr && f->error != 0) {
+  if (const Effect* f = Hit(kLocalTime, nullptr); f != nullptr && f->error != 0) {
     errno = f->error;
     return false;
   }

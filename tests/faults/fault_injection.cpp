@@ -1,8 +1,18 @@
-// The fault injector of test builds (see fault_injection.h). It counts the calls of each kind,
-// and at the chosen one returns the chosen error instead of, or after, doing the call, as the
-// system would: a failed close has still closed the handle, an EINTR read or write did nothing.
-#include "core/fault_injection.h"
-#include "core/fault_plan.h"
+// Test builds only: the host layer's file system calls of core/host_calls.h, linked in place of
+// the direct ones, through a fault injector that counts the calls of each kind and at the chosen
+// one returns the chosen error instead of, or after, doing the call, as the system would: a
+// failed close has still closed the handle, an EINTR read or write did nothing.
+//
+//   QUORIN_FAULT=<plan>              a plan as fault_plan.h reads it, whose words here are:
+//                                    kind: open, read, pread, write, ftruncate, close, flock,
+//                                          fcntl (a record lock) or readlink
+//                                    what: an error name (EIO, ENOSPC, EFBIG, EACCES, EINTR...),
+//                                          "short" (a write that takes half its bytes) or
+//                                          "eof" (a read that finds the data ended)
+//   QUORIN_FAULT_LOG=<file>          each injected fault appends "<kind> <N> <what> <path>"
+//   QUORIN_FAULT_COUNTS=<file>       each call rewrites the per-kind call counts there
+#include "core/host_calls.h"
+#include "fault_plan.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -99,15 +109,10 @@ void WriteCounts() {
 // Counts the call; true when this is the one to fail. Logs the injection.
 bool Hit(int kind, const char* path) {
   Load();
-  bool fails = g_plan.Count(kind);
+  bool fails = g_plan.Count(kind, path);
   WriteCounts();
   if (!fails) return false;
-  if (g_plan.log != nullptr) {
-    char line[256];
-    snprintf(line, sizeof line, "%s %ld %s %s\n", kKindNames[kind], g_plan.calls[kind],
-             g_plan.hit->what, path);
-    AppendTo(g_plan.log, line, O_APPEND);
-  }
+  LogInjectedFault(g_plan.log, kKindNames[kind], g_plan.hit->target, g_plan.hit->what, path);
   return true;
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/test_folder.h"
+#include "tests/unit/core/test_folder.h"
 #include "core/text_file.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Test builds only: the Windows host layer's calls, routed through a fault injector that makes
 // the N-th call of one kind fail with the error Windows would give. The product never has it.
 //
-//   QUORIN_FAULT=<kind>:<N>:<what>[,...]   up to four faults, each:
+//   QUORIN_FAULT=<plan>              a plan as fault_plan.h reads it, whose words here are:
 //                                    kind: open, read, write or stdout (the standard output
 //                                          handle that the run is handed)
 //                                    what: an error name (ERROR_GEN_FAILURE, ERROR_BROKEN_PIPE,
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/fault_plan.h"
+#include "fault_plan.h"
 #include "core/host_win32_calls.h"
 
 namespace {

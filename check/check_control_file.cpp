@@ -3,13 +3,12 @@
 // finding files.
 #include "check/check_control_file.h"
 
-#include <climits>
-
 #include "check/catalogue_findings.h"
 #include "check/file_findings.h"
 #include "check/post_findings.h"
 #include "check/settings_findings.h"
 #include "companion/control_file_reader.h"
+#include "companion/program_path.h"
 #include "control/catalogue.h"
 #include "control/settings.h"
 #include "core/host.h"
@@ -129,14 +128,7 @@ bool QuorinControlFileIn(const std::string& folder, std::string* name) {
 bool QuorinControlFileBesideMe(std::string* name) {
   // The checker's own path is not held to quorin's 255 characters: its folder may be longer
   // than quorin could use, which is what the caller reports then.
-  // Asked again with room for all of it: a path cut short would name a file somewhere else.
-  std::string path(PATH_MAX, '\0');
-  int length = HostProgramPath(path.data(), static_cast<int>(path.size()));
-  if (length > static_cast<int>(path.size())) {
-    path.resize(static_cast<size_t>(length));
-    length = HostProgramPath(path.data(), length);
-  }
-  path.resize(length > 0 && length <= static_cast<int>(path.size()) ? length : 0);
+  std::string path = ProgramPath();
   size_t end = path.find_last_of(kHostSlashEndsFolder ? "/\\:" : "\\:");
   if (!QuorinControlFileIn(end == std::string::npos ? "" : path.substr(0, end + 1), name)) {
     return false;

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "companion/companion_calls_win32.h"
+#include "companion/program_path.h"
 #include "core/host.h"
 #include "core/profile.h"
 
@@ -47,9 +48,7 @@ std::string TempFolder() {
 }
 
 std::string ProgramFolder() {
-  std::string self(kLongestPath, '\0');
-  int length = HostProgramPath(self.data(), static_cast<int>(kLongestPath));
-  self.resize(length > 0 && length < static_cast<int>(kLongestPath) ? length : 0);
+  std::string self = ProgramPath();
   size_t end = self.find_last_of("\\/:");
   return end == std::string::npos ? std::string() : self.substr(0, end + 1);
 }

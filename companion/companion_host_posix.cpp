@@ -5,31 +5,22 @@
 #include <string>
 
 #include "companion/companion_calls.h"
+#include "companion/descriptor_io_posix.h"
 #include "companion/log_line.h"
 #include "companion/quorin_path.h"
 
-namespace {
-
-int WriteAll(int handle, std::string_view text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = seam::Write(handle, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    done += static_cast<size_t>(n);
-  }
-  return 0;
+void WriteErrorLine(std::string_view line) {
+  std::string text = std::string(line) + "\n";
+  WriteFully(STDERR_FILENO, text.data(), text.size());
 }
-
-}  // namespace
-
-void WriteErrorLine(std::string_view line) { WriteAll(STDERR_FILENO, std::string(line) + "\n"); }
 
 void WriteLogLine(std::string_view program, std::string_view event) {
   WriteErrorLine(LogLine(program, event));
 }
 
-int WriteOutput(std::string_view text) { return WriteAll(STDOUT_FILENO, text); }
+int WriteOutput(std::string_view text) {
+  return WriteFully(STDOUT_FILENO, text.data(), text.size());
+}
 
 const char* const kQuorinFileName = "quorin";
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "companion/companion_calls_win32.h"
+#include "companion/handle_io_win32.h"
 #include "companion/log_line.h"
 #include "companion/quorin_path.h"
 
@@ -15,14 +16,7 @@ constexpr DWORD kLongestPath = 32768;
 int WriteAll(DWORD which, std::string_view text) {
   HANDLE handle = winseam::StdHandle(which);
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return 0;
-  size_t done = 0;
-  while (done < text.size()) {
-    DWORD put = 0;
-    DWORD size = static_cast<DWORD>(text.size() - done);
-    if (!winseam::WriteStream(handle, text.data() + done, size, &put)) return LastWindowsError();
-    done += put;
-  }
-  return 0;
+  return WriteWholeStream(handle, text.data(), text.size());
 }
 
 }  // namespace

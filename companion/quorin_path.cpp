@@ -3,29 +3,19 @@
 
 #include "companion/full_path.h"
 #include "companion/log_line.h"
+#include "companion/program_path.h"
 #include "companion/name_on_disk.h"
 #include "control/settings.h"
 #include "core/host.h"
 #include "core/short_text.h"
 
-namespace {
-
-// The host's path of this program (the kernel's link, else argv0 looked up as the shell
-// does), never a guess relative to the working folder.
-std::string OwnPath() {
-  char path[4096];
-  int length = HostProgramPath(path, sizeof path);
-  if (length <= 0 || length > static_cast<int>(sizeof path)) return std::string();
-  return std::string(path, static_cast<size_t>(length));
-}
-
-}  // namespace
-
 QuorinFound FindQuorin(const std::string& given) {
   QuorinFound found;
   std::string path = given;
   if (path.empty()) {
-    std::string self = OwnPath();
+    // The host's path of this program (the kernel's link, else argv0 looked up as the shell
+    // does), never a guess relative to the working folder.
+    std::string self = ProgramPath();
     if (self.empty()) {
       found.error = "cannot tell where this program is (give quorin's path with --quorin)";
       return found;

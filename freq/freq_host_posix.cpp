@@ -9,46 +9,12 @@
 
 #include "companion/companion_calls.h"
 #include "companion/descriptor_io_posix.h"
+#include "companion/private_folder_posix.h"
 
 namespace {
 
 constexpr const char* kFolderPrefix = "quorin-freq.";
 constexpr mode_t kAnswerMode = 0644;
-// A longer base folder would make the answers' paths long words in binkd's log.
-constexpr size_t kMaxBaseLength = 160;
-
-// Reads up to one byte more than the limit, which tells a file of exactly the limit from a longer
-// one. The room starts at the size the file had (a request list is a few lines, the limit a
-// MiB, which each start would otherwise clear) and grows while the file turns out longer.
-void ReadWithin(int handle, uint64_t size, size_t limit, FreqFileRead* result) {
-  size_t room = static_cast<size_t>(std::min<uint64_t>(size, limit)) + 1;
-  size_t got = 0;
-  for (;;) {
-    result->bytes.resize(room);
-    ssize_t n = ReadUpTo(handle, result->bytes.data() + got, room - got);
-    if (n < 0) {
-      result->error = errno;
-      got = 0;
-      break;
-    }
-    got += static_cast<size_t>(n);
-    if (got < room || room > limit) break;
-    room = std::min(room * 2, limit + 1);
-  }
-  result->complete = result->error == 0 && got <= limit;
-  result->bytes.resize(got > limit ? limit : got);
-}
-
-// The files in a folder of its own go (unlink takes a link itself and never a folder).
-void EmptyFolder(const std::string& folder) {
-  DIR* dir = seam::Opendir(folder.c_str());
-  if (dir == nullptr) return;
-  while (struct dirent* entry = seam::Readdir(dir)) {
-    if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0) continue;
-    seam::Unlink((folder + "/" + entry->d_name).c_str());
-  }
-  seam::Closedir(dir);
-}
 
 // Whether base/name is a folder of this user's last changed before `before`; opened without
 // following a link, so a link put there by another user is never taken for one.
@@ -142,39 +108,14 @@ std::string FreqInstalledPath() { return "/usr/bin/quorin-freq"; }
 
 FreqFileRead FreqReadFile(const std::string& path, size_t limit) {
   FreqFileRead result;
-  int handle = seam::Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (handle < 0) {
-    result.error = errno;
-    return result;
-  }
-  struct stat info;
-  if (seam::Fstat(handle, &info) != 0) {
-    result.error = errno;
-  } else if (!S_ISREG(info.st_mode)) {
-    result.error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-  } else {
-    ReadWithin(handle, static_cast<uint64_t>(info.st_size), limit, &result);
-  }
-  seam::Close(handle);
+  result.error = ReadRegularFileAt(path, 0, limit, &result.bytes, &result.complete);
   return result;
 }
 
-std::string FreqTemporaryBase(std::string*) {
-  const char* tmpdir = getenv("TMPDIR");
-  if (tmpdir != nullptr && tmpdir[0] == '/' && strlen(tmpdir) < kMaxBaseLength &&
-      strpbrk(tmpdir, " \t\r\n") == nullptr) {
-    std::string base = tmpdir;
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
-    return base;
-  }
-  return "/tmp";
-}
+std::string FreqTemporaryBase(std::string*) { return TemporaryBase(); }
 
 int FreqMakePrivateFolder(const std::string& base, std::string* path) {
-  std::string pattern = base + "/" + kFolderPrefix + HourStamp(seam::Now()) + "XXXXXX";
-  if (seam::Mkdtemp(pattern.data()) == nullptr) return errno;
-  *path = pattern;
-  return 0;
+  return MakePrivateFolder(base, kFolderPrefix + HourStamp(seam::Now()), path);
 }
 
 int FreqRemoveOldFolders(const std::string& base, int64_t maxAgeSeconds) {
@@ -201,16 +142,13 @@ int FreqRemoveOldFolders(const std::string& base, int64_t maxAgeSeconds) {
   for (int i = 0; i < std::min(candidates.seen, kMostLooks); ++i) {
     std::string path = base + "/" + candidates.names[i];
     if (!MaybeOldFolder(path, before, me) || !IsOldFolderOfMine(path, before)) continue;
-    EmptyFolder(path);
-    if (seam::Rmdir(path.c_str()) == 0) ++removed;
+    FolderRemoval removal = RemoveOwnFolder(path);
+    if (removal.left == FolderLeft::kNo && removal.error == 0) ++removed;
   }
   return removed;
 }
 
-void FreqRemoveFolder(const std::string& path) {
-  EmptyFolder(path);
-  seam::Rmdir(path.c_str());
-}
+void FreqRemoveFolder(const std::string& path) { RemoveOwnFolder(path); }
 
 int FreqCreateAnswerFile(const std::string& path) {
   int handle = seam::Open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,

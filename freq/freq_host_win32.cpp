@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "companion/answer_folder.h"
 #include "companion/companion_calls_win32.h"
+#include "companion/handle_io_win32.h"
+#include "companion/program_path.h"
 #include "companion/private_folder_win32.h"
 #include "core/host.h"
 #include "core/profile.h"
@@ -16,14 +17,11 @@ namespace {
 
 constexpr const char* kFolderPrefix = "quorin-freq.";
 constexpr char kSeparator = '\\';
-// A path may hold 32,767 characters.
-constexpr DWORD kLongestPath = 32768;
 // The answer's path is quorin's destination argument, which quorin opens no further than its
 // profile allows: base, "\quorin-freq.XXXXXX\" and a sent name of 8.3 characters fit in it.
 constexpr size_t kFolderNameLength = 18;
 constexpr size_t kLongestSentName = 12;
 constexpr size_t kAnswerRoom = 1 + kFolderNameLength + kLongestSentName;
-constexpr int kFolderAttempts = 100;
 constexpr uint64_t kTicksPerSecond = 10000000;  // FILETIME counts 100 ns
 
 HANDLE OpenExisting(const std::string& path, DWORD access) {
@@ -38,20 +36,6 @@ int OpenError(const std::string& path) {
   DWORD attributes = winseam::Attributes(path.c_str());
   bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
   return error == ERROR_ACCESS_DENIED && folder ? ERROR_DIRECTORY : error;
-}
-
-// Reads until the buffer is full or the file ends; false on a failed read.
-bool ReadUpTo(HANDLE handle, std::string& buffer, size_t* got) {
-  size_t done = 0;
-  while (done < buffer.size()) {
-    DWORD n = 0;
-    DWORD want = static_cast<DWORD>(std::min<size_t>(buffer.size() - done, 1u << 20));
-    if (!winseam::Read(handle, buffer.data() + done, want, &n)) return false;
-    if (n == 0) break;
-    done += n;
-  }
-  *got = done;
-  return true;
 }
 
 uint64_t Ticks(const FILETIME& time) {
@@ -73,12 +57,8 @@ int WriteAtEnd(HANDLE handle, const std::string& text) {
 
 // binkd's configuration takes a "\" in a quoted string for an escape: each is written twice.
 std::string FreqInstalledPath() {
-  std::string self(kLongestPath, '\0');
-  int length = HostProgramPath(self.data(), static_cast<int>(kLongestPath));
-  if (length <= 0 || length >= static_cast<int>(kLongestPath)) {
-    return "C:\\\\BBS\\\\quorin-freq.exe";  // where the manual installs it
-  }
-  self.resize(static_cast<size_t>(length));
+  std::string self = ProgramPath();
+  if (self.empty()) return "C:\\\\BBS\\\\quorin-freq.exe";  // where the manual installs it
   std::string doubled;
   for (char c : self) doubled += c == '\\' ? std::string("\\\\") : std::string(1, c);
   return doubled;
@@ -91,45 +71,24 @@ FreqFileRead FreqReadFile(const std::string& path, size_t limit) {
     result.error = OpenError(path);
     return result;
   }
-  // A device (NUL, COM1, a pipe) is no file binkd wrote: it is not read, so it cannot hold
-  // the run.
-  if (winseam::FileType(handle) != FILE_TYPE_DISK) {
-    result.error = kHostNotADocument;
-  } else {
-    // One byte more than the limit tells a file of exactly the limit from a longer one.
-    result.bytes.resize(limit + 1);
-    size_t got = 0;
-    if (!ReadUpTo(handle, result.bytes, &got)) result.error = LastWindowsError();
-    result.complete = result.error == 0 && got <= limit;
-    result.bytes.resize(result.error != 0 ? 0 : (got > limit ? limit : got));
-  }
+  // A device (NUL, COM1, a pipe) is no file binkd wrote.
+  result.error = ReadDiskFile(handle, limit, &result.bytes, &result.complete);
   winseam::Close(handle);
   return result;
 }
 
 std::string FreqTemporaryBase(std::string* why) {
   // The path goes on quorin's command line and into the response list, each ending at a blank.
-  AnswerFolder found = FindAnswerFolder(kAnswerRoom);
-  std::string base = found.path;
-  while (base.size() > 3 && (base.back() == '\\' || base.back() == '/')) base.pop_back();
-  if (!base.empty() && !IsListablePath(base + kSeparator)) base.clear();
-  if (base.empty() && why != nullptr) {
-    *why = found.why.empty() ? "the folder for the answers is not a full path" : found.why;
+  std::string base = PrivateFolderBase(kAnswerRoom, why);
+  if (!base.empty() && !IsListablePath(base + kSeparator)) {
+    base.clear();
+    if (why != nullptr) *why = "the folder for the answers is not a full path";
   }
   return base;
 }
 
 int FreqMakePrivateFolder(const std::string& base, std::string* path) {
-  int error = ERROR_ALREADY_EXISTS;
-  for (int attempt = 0; attempt < kFolderAttempts && error == ERROR_ALREADY_EXISTS; ++attempt) {
-    std::string folder = base + kSeparator + kFolderPrefix + PrivateFolderSuffix(attempt);
-    if (winseam::MakeFolder(folder.c_str())) {
-      *path = folder;
-      return 0;
-    }
-    error = LastWindowsError();
-  }
-  return error;
+  return MakePrivateFolder(base, kFolderPrefix, path);
 }
 
 int FreqRemoveOldFolders(const std::string& base, int64_t maxAgeSeconds) {
@@ -206,8 +165,7 @@ int FreqAppendToFile(const std::string& path, const std::string& text) {
     // What the list held before stays; only this run's lines go.
     if (error != 0) winseam::CutAt(handle, before);
   }
-  if (!winseam::Close(handle) && error == 0) error = LastWindowsError();
-  return error;
+  return CloseKeepingError(handle, error);
 }
 
 int64_t FreqClockSeconds() { return static_cast<int64_t>(winseam::TickMs() / 1000); }

@@ -35,8 +35,9 @@ std::string QuorinFailure(const ChildRun& run, int seconds) {
 }  // namespace
 
 FreqRun::FreqRun(const Srif& srif, const FreqSettings& settings, const std::string& quorin,
-                 ControlFileWatch& control)
+                 ControlFileWatch& control, int quorinSeconds)
     : srif_(srif), settings_(settings), quorin_(quorin), control_(control),
+      quorinSeconds_(quorinSeconds), runSeconds_(kRunQuorinTimes * quorinSeconds),
       caller_(Printable(CallerName(srif), kShownCallerLength)) {}
 
 void FreqRun::Log(const std::string& line) const {
@@ -91,7 +92,7 @@ bool FreqRun::AnswerOne(const PlannedAnswer& planned, int64_t deadline, FreqAnsw
   std::string shown = Printable(planned.name, kMaxNameLength);
   int64_t left = deadline - FreqClockSeconds();
   if (left <= 0) {
-    Log(shown + ": not answered, the run's " + std::to_string(kRunSeconds) + " seconds are up");
+    Log(shown + ": not answered, the run's " + std::to_string(runSeconds_) + " seconds are up");
     return false;
   }
   if (control_.changed()) {
@@ -104,7 +105,7 @@ bool FreqRun::AnswerOne(const PlannedAnswer& planned, int64_t deadline, FreqAnsw
     Log(shown + ": cannot create " + answer->path + ": " + ErrorText(error));
     return false;
   }
-  int seconds = left < kQuorinSeconds ? static_cast<int>(left) : kQuorinSeconds;
+  int seconds = left < quorinSeconds_ ? static_cast<int>(left) : quorinSeconds_;
   control_.BeforeQuorin();
   ChildRun run = RunChild(quorin_, QuorinWords(planned.magic, answer->path), seconds);
   std::string unsure = control_.AfterQuorin();
@@ -130,7 +131,7 @@ void FreqRun::AnswerEach(const RequestPlan& plan) {
     return;
   }
   SessionNames names;
-  int64_t deadline = FreqClockSeconds() + kRunSeconds;
+  int64_t deadline = FreqClockSeconds() + runSeconds_;
   for (const PlannedAnswer& planned : plan.answers) {
     FreqAnswer answer;
     answer.name = planned.name;

@@ -13,14 +13,9 @@
 
 inline constexpr const char* kFreqProgram = "quorin-freq";
 
-// The time one quorin may take; the caller waits for the whole request list, so all of them
-// together get no more than the run's time.
-#if defined(QUORIN_FREQ_QUORIN_SECONDS)
-inline constexpr int kQuorinSeconds = QUORIN_FREQ_QUORIN_SECONDS;
-#else
-inline constexpr int kQuorinSeconds = 30;
-#endif
-inline constexpr int kRunSeconds = 4 * kQuorinSeconds;
+// The caller waits for the whole request list, so all the quorin runs together get no more
+// than this many times the time of one.
+inline constexpr int kRunQuorinTimes = 4;
 // A private folder left this long is no session's any more.
 inline constexpr int64_t kOldFolderSeconds = 24 * 60 * 60;
 
@@ -33,9 +28,10 @@ struct FreqAnswer {
 
 class FreqRun {
  public:
-  // control: quorin's control file, looked at before the run checked it.
+  // control: quorin's control file, looked at before the run checked it; quorinSeconds: the
+  // time one quorin may take.
   FreqRun(const Srif& srif, const FreqSettings& settings, const std::string& quorin,
-          ControlFileWatch& control);
+          ControlFileWatch& control, int quorinSeconds);
 
   // Removes the private folders of earlier runs that no session uses any more: binkd deletes
   // the files it sent, not their folder.
@@ -60,6 +56,8 @@ class FreqRun {
   FreqSettings settings_;
   std::string quorin_;
   ControlFileWatch& control_;
+  int quorinSeconds_;
+  int runSeconds_;
   std::string caller_;
   std::string folder_;
   std::vector<FreqAnswer> answers_;

@@ -1,12 +1,12 @@
 // quorin-freq: answers the magic names of one file request during a binkd session. Read the
 // session file, read the names, answer each, write the response list.
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "check/control_file_refusal.h"
+#include "companion/companion_start.h"
 #include "companion/log_line.h"
 #include "companion/manual_name.h"
-#include "companion/quorin_path.h"
 #include "core/host.h"
 #include "freq/command_line.h"
 #include "freq/freq_host.h"
@@ -15,6 +15,10 @@
 #include "freq/srif.h"
 
 namespace {
+
+std::string Help() { return FreqUsage(FreqInstalledPath(), ManualName(kFreqProgram)); }
+const CompanionProgram kFreq{kFreqProgram, kFreqUsageLine, kFreqVersion, CheckFor::kQuorin, Help};
+constexpr int kUnreadableSession = 2;
 
 void Log(const std::string& line) { WriteLogLine(kFreqProgram, line); }
 
@@ -38,39 +42,18 @@ bool ReadSession(const std::string& path, Srif* srif) {
 
 int main(int argc, char** argv) {
   HostStartRun(argc, argv);
-  FreqCommandLine cl = ParseFreqCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  if (!cl.error.empty()) {
-    Log(cl.error);
-    WriteErrorLine("Usage: quorin-freq SRIFFILE [--quorin PATH] [--help] [--version]");
-    return 2;
-  }
-  if (cl.help) {
-    return WriteOutput(FreqUsage(FreqInstalledPath(), ManualName(kFreqProgram))) == 0 ? 0 : 1;
-  }
-  if (cl.version) return WriteOutput(std::string(kFreqVersion) + "\n") == 0 ? 0 : 1;
-
+  FreqCommandLine cl = ParseFreqCommandLine(CommandArguments(argc, argv));
+  if (int end = AnswerCommandLine(kFreq, cl.common); end != kGoOn) return end;
   Srif srif;
-  if (!ReadSession(cl.srif, &srif)) return 2;
+  if (!ReadSession(cl.srif, &srif)) return kUnreadableSession;
 
-  // The settings are those of the quorin that answers.
-  QuorinFound found = FindQuorin(cl.quorin);
-  if (found.quorin.empty()) {
-    Log(found.error);
-    return 1;
-  }
-  std::string controlFile = ControlFileOf(found.quorin);
-  // Every answer must come from the file as it is checked now.
-  ControlFileWatch watch(kFreqProgram, controlFile);
-  if (!ControlFileIsSound(kFreqProgram, controlFile, CheckFor::kQuorin)) return 1;
+  std::optional<ControlFileWatch> watch;
+  CheckedQuorin found = FindCheckedQuorin(kFreq, cl.common.options.quorin, &watch);
+  if (found.quorin.empty()) return 1;
   FreqSettings settings;
-  FreqSettingsReading control = ReadFreqSettings(controlFile, settings);
-  for (const std::string& note : control.notes) Log(note);
-  if (!control.error.empty()) {
-    Log(control.error);
-    return 1;
-  }
+  if (!TellSettingsReading(kFreq, ReadFreqSettings(found.controlFile, settings))) return 1;
 
-  FreqRun run(srif, settings, found.quorin, watch);
+  FreqRun run(srif, settings, found.quorin, *watch, cl.quorinSeconds);
   run.RemoveOldFolders();
   RequestPlan plan;
   if (run.ReadNames(&plan)) {

@@ -5,13 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "companion/command_options.h"
+
 struct PostCommandLine {
-  std::string error;   // what is wrong with it; empty when it is right
-  bool help = false;
-  bool version = false;
+  CompanionCommandLine common;
   bool plan = false;   // print when each POST line was posted and is due, post nothing
   bool now = false;    // post every POST line, due or not
-  std::string quorin;  // --quorin PATH, empty for the quorin beside quorin-post
 };
 
 PostCommandLine ParsePostCommandLine(const std::vector<std::string>& args);

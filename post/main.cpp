@@ -3,10 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "check/control_file_refusal.h"
-#include "companion/log_line.h"
+#include "companion/companion_start.h"
 #include "companion/manual_name.h"
-#include "companion/quorin_path.h"
 #include "core/host.h"
 #include "post/command_line.h"
 #include "post/post_host.h"
@@ -16,37 +14,20 @@
 namespace {
 
 constexpr int kWrongSetup = 2;
-
-void Log(const std::string& line) { WriteLogLine(kPostProgram, line); }
+std::string Help() { return PostUsage(kPostInstalledPath, ManualName(kPostProgram)); }
+const CompanionProgram kPost{kPostProgram, kPostUsageLine, kPostVersion, CheckFor::kQuorin, Help};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   HostStartRun(argc, argv);
-  PostCommandLine cl = ParsePostCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  if (!cl.error.empty()) {
-    Log(cl.error);
-    WriteErrorLine(kPostUsageLine);
-    return kWrongSetup;
-  }
-  if (cl.help) {
-    return WriteOutput(PostUsage(kPostInstalledPath, ManualName(kPostProgram))) == 0 ? 0 : 1;
-  }
-  if (cl.version) return WriteOutput(std::string(kPostVersion) + "\n") == 0 ? 0 : 1;
+  PostCommandLine cl = ParsePostCommandLine(CommandArguments(argc, argv));
+  if (int end = AnswerCommandLine(kPost, cl.common); end != kGoOn) return end;
 
-  // The settings are those of the quorin that answers.
-  QuorinFound found = FindQuorin(cl.quorin);
-  if (found.quorin.empty()) {
-    Log(found.error);
-    return kWrongSetup;
-  }
-  std::string controlFile = ControlFileOf(found.quorin);
-  if (!ControlFileIsSound(kPostProgram, controlFile, CheckFor::kQuorin)) return kWrongSetup;
+  CheckedQuorin found = FindCheckedQuorin(kPost, cl.common.options.quorin);
+  if (found.quorin.empty()) return kWrongSetup;
   PostSettings settings;
-  PostSettingsReading control = ReadPostSettings(controlFile, settings);
-  for (const std::string& note : control.notes) Log(note);
-  if (!control.error.empty()) {
-    Log(control.error);
+  if (!TellSettingsReading(kPost, ReadPostSettings(found.controlFile, settings))) {
     return kWrongSetup;
   }
 

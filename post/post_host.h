@@ -61,8 +61,9 @@ int PostListFolder(const std::string& folder, const std::function<void(const cha
 
 // A new folder only this user can enter under $TMPDIR (an absolute one) or /tmp (on Windows
 // under %TEMP%), named quorin-post.XXXXXX, and an empty answer file in it; removed with what
-// is in it.
-int PostMakePrivateFolder(std::string* path);
+// is in it. On Windows the folder's path must fit in quorin's words; when no folder does, *why
+// says which were tried.
+int PostMakePrivateFolder(std::string* path, std::string* why);
 int PostCreateAnswerFile(const std::string& path);
 void PostRemoveFolder(const std::string& path);
 

@@ -8,13 +8,13 @@
 
 #include "companion/companion_calls.h"
 #include "companion/descriptor_io_posix.h"
+#include "companion/private_folder_posix.h"
 
 namespace {
 
 constexpr mode_t kPacketMode = 0644;
 constexpr mode_t kLockMode = 0600;
 constexpr int kLockPollMs = 100;
-constexpr size_t kMaxBaseLength = 160;
 constexpr const char* kFolderPrefix = "quorin-post.";
 
 // A regular file of this user, opened without following a link.
@@ -24,16 +24,6 @@ int CheckOwnFile(int handle) {
   if (!S_ISREG(info.st_mode)) return EINVAL;
   if (info.st_uid != seam::Geteuid()) return EPERM;
   return 0;
-}
-
-void EmptyFolder(const std::string& folder) {
-  DIR* dir = seam::Opendir(folder.c_str());
-  if (dir == nullptr) return;
-  while (struct dirent* entry = seam::Readdir(dir)) {
-    if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0) continue;
-    seam::Unlink((folder + "/" + entry->d_name).c_str());
-  }
-  seam::Closedir(dir);
 }
 
 }  // namespace
@@ -85,25 +75,7 @@ void PostReleaseLock(PostLock& lock) {
 
 PostFileRead PostReadFile(const std::string& path, size_t limit) {
   PostFileRead result;
-  int handle = seam::Open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (handle < 0) {
-    result.error = errno;
-    return result;
-  }
-  struct stat info;
-  if (seam::Fstat(handle, &info) != 0) {
-    result.error = errno;
-  } else if (!S_ISREG(info.st_mode)) {
-    result.error = EINVAL;
-  } else {
-    result.bytes.resize(limit + 1);
-    ssize_t n = ReadUpTo(handle, result.bytes.data(), limit + 1);
-    if (n < 0) result.error = errno;
-    size_t got = n < 0 ? 0 : static_cast<size_t>(n);
-    result.complete = n >= 0 && got <= limit;
-    result.bytes.resize(got > limit ? limit : got);
-  }
-  seam::Close(handle);
+  result.error = ReadRegularFileAt(path, O_NOFOLLOW, limit, &result.bytes, &result.complete);
   return result;
 }
 
@@ -162,15 +134,8 @@ int PostListFolder(const std::string& folder, const std::function<void(const cha
   return error;
 }
 
-int PostMakePrivateFolder(std::string* path) {
-  const char* tmpdir = getenv("TMPDIR");
-  std::string base = "/tmp";
-  if (tmpdir != nullptr && tmpdir[0] == '/' && strlen(tmpdir) < kMaxBaseLength) base = tmpdir;
-  while (base.size() > 1 && base.back() == '/') base.pop_back();
-  std::string pattern = base + "/" + kFolderPrefix + "XXXXXX";
-  if (seam::Mkdtemp(pattern.data()) == nullptr) return errno;
-  *path = pattern;
-  return 0;
+int PostMakePrivateFolder(std::string* path, std::string*) {
+  return MakePrivateFolder(TemporaryBase(), kFolderPrefix, path);
 }
 
 int PostCreateAnswerFile(const std::string& path) {
@@ -180,10 +145,7 @@ int PostCreateAnswerFile(const std::string& path) {
   return CloseKeepingError(handle, 0);
 }
 
-void PostRemoveFolder(const std::string& path) {
-  EmptyFolder(path);
-  seam::Rmdir(path.c_str());
-}
+void PostRemoveFolder(const std::string& path) { RemoveOwnFolder(path); }
 
 bool PostLocalNow(PacketTime* now) {
   struct tm parts;

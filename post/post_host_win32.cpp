@@ -8,14 +8,16 @@
 #include <string>
 
 #include "companion/companion_calls_win32.h"
+#include "companion/handle_io_win32.h"
 #include "companion/private_folder_win32.h"
 #include "core/host.h"
 
 namespace {
 
 constexpr const char* kFolderPrefix = "quorin-post.";
+// The answer's path is quorin's destination argument: "\quorin-post.XXXXXX\answer-<line>".
+constexpr size_t kAnswerRoom = 1 + 18 + 1 + 7 + 10;
 constexpr char kSeparator = '\\';
-constexpr int kFolderAttempts = 100;
 constexpr DWORD kLockPollMs = 100;
 constexpr uint64_t kTicksPerSecond = 10000000;  // FILETIME counts 100 ns
 constexpr uint64_t kTicksTo1970 = 116444736000000000u;
@@ -23,31 +25,6 @@ constexpr uint64_t kTicksTo1970 = 116444736000000000u;
 std::string WithoutEnd(std::string path) {
   while (path.size() > 3 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
   return path;
-}
-
-bool ReadUpTo(HANDLE handle, std::string& buffer, size_t* got) {
-  size_t done = 0;
-  while (done < buffer.size()) {
-    DWORD n = 0;
-    DWORD want = static_cast<DWORD>(std::min<size_t>(buffer.size() - done, 1u << 20));
-    if (!winseam::Read(handle, buffer.data() + done, want, &n)) return false;
-    if (n == 0) break;
-    done += n;
-  }
-  *got = done;
-  return true;
-}
-
-int WriteAll(HANDLE handle, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD put = 0;
-    DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
-    if (!winseam::Write(handle, bytes.data() + done, want, &put)) return LastWindowsError();
-    if (put == 0) return ERROR_HANDLE_DISK_FULL;
-    done += put;
-  }
-  return 0;
 }
 
 // A name the system says is not there, as one error.
@@ -105,15 +82,7 @@ PostFileRead PostReadFile(const std::string& path, size_t limit) {
     result.error = NotThere(LastWindowsError());
     return result;
   }
-  if (winseam::FileType(handle) != FILE_TYPE_DISK) {
-    result.error = kHostNotADocument;
-  } else {
-    result.bytes.resize(limit + 1);
-    size_t got = 0;
-    if (!ReadUpTo(handle, result.bytes, &got)) result.error = LastWindowsError();
-    result.complete = result.error == 0 && got <= limit;
-    result.bytes.resize(result.error != 0 ? 0 : (got > limit ? limit : got));
-  }
+  result.error = ReadDiskFile(handle, limit, &result.bytes, &result.complete);
   winseam::Close(handle);
   return result;
 }
@@ -125,9 +94,9 @@ int PostWriteNewFile(const std::string& path, const std::string& bytes) {
     int error = LastWindowsError();
     return error == ERROR_FILE_EXISTS ? ERROR_ALREADY_EXISTS : error;
   }
-  int error = WriteAll(handle, bytes);
+  int error = WriteWhole(handle, bytes.data(), bytes.size());
   if (error == 0 && !winseam::Flush(handle)) error = LastWindowsError();
-  if (!winseam::Close(handle) && error == 0) error = LastWindowsError();
+  error = CloseKeepingError(handle, error);
   if (error != 0) winseam::Delete(path.c_str());
   return error;
 }
@@ -177,28 +146,17 @@ int PostListFolder(const std::string& folder, const std::function<void(const cha
   return 0;
 }
 
-int PostMakePrivateFolder(std::string* path) {
-  char temp[MAX_PATH + 1];
-  DWORD length = winseam::TempPath(sizeof temp, temp);
-  if (length == 0 || length >= sizeof temp) return LastWindowsError();
-  std::string base = WithoutEnd(std::string(temp, length));
-  int error = ERROR_ALREADY_EXISTS;
-  for (int attempt = 0; attempt < kFolderAttempts && error == ERROR_ALREADY_EXISTS; ++attempt) {
-    std::string folder = base + kSeparator + kFolderPrefix + PrivateFolderSuffix(attempt);
-    if (winseam::MakeFolder(folder.c_str())) {
-      *path = folder;
-      return 0;
-    }
-    error = LastWindowsError();
-  }
-  return error;
+int PostMakePrivateFolder(std::string* path, std::string* why) {
+  std::string base = PrivateFolderBase(kAnswerRoom, why);
+  if (base.empty()) return ERROR_PATH_NOT_FOUND;
+  return MakePrivateFolder(base, kFolderPrefix, path);
 }
 
 int PostCreateAnswerFile(const std::string& path) {
   HANDLE handle = winseam::Create(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL);
   if (handle == INVALID_HANDLE_VALUE) return LastWindowsError();
-  return winseam::Close(handle) ? 0 : LastWindowsError();
+  return CloseKeepingError(handle, 0);
 }
 
 void PostRemoveFolder(const std::string& path) {

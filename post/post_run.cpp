@@ -281,8 +281,9 @@ int PostRun::PostLocked() {
   std::vector<const PostEntry*> due = Due();
   std::string folder;
   if (!due.empty()) {
-    if (int error = PostMakePrivateFolder(&folder); error != 0) {
-      Log("cannot make a temporary folder: " + ErrorText(error));
+    std::string why;
+    if (int error = PostMakePrivateFolder(&folder, &why); error != 0) {
+      Log("cannot make a temporary folder: " + (why.empty() ? ErrorText(error) : why));
       return 1;
     }
   }

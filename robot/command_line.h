@@ -1,20 +1,27 @@
-// The robot's command line: quorin-robot [--quorin PATH] [--help] [--version].
+// The robot's command line: quorin-robot [--quorin PATH] [--lock-wait SECONDS] [--help]
+// [--version].
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "companion/command_options.h"
+
+// How long a run waits for the lock that another process holds: by default, and at most.
+inline constexpr int kLockWaitSeconds = 120;
+inline constexpr int kMostLockWaitSeconds = 3600;
+
 struct RobotCommandLine {
-  std::string error;   // what is wrong with it; empty when it is right
-  bool help = false;
-  bool version = false;
-  std::string quorin;  // --quorin PATH, empty for the quorin beside the robot
+  CompanionCommandLine common;
+  int lockWaitSeconds = kLockWaitSeconds;  // --lock-wait SECONDS
 };
 
 RobotCommandLine ParseRobotCommandLine(const std::vector<std::string>& args);
 
-// The text of --help.
-extern const char* const kRobotUsage;
+// The line told after a wrong command line, and the text of --help (without its manual).
+inline constexpr const char* kRobotUsageLine =
+    "Usage: quorin-robot [--quorin PATH] [--lock-wait SECONDS] [--help] [--version]";
+std::string RobotUsage();
 // The program's name in its log lines, and its version (the project's).
 inline constexpr const char* kRobotProgram = "quorin-robot";
 inline constexpr const char* kRobotVersion = "quorin-robot " QUORIN_VERSION;

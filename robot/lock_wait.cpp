@@ -7,9 +7,10 @@
 #include "robot/command_line.h"
 #include "robot/robot_host.h"
 
-int WaitForTheLock(const std::string& lockFile, const std::function<int()>& tryOnce) {
+int WaitForTheLock(const std::string& lockFile, int waitSeconds,
+                   const std::function<int()>& tryOnce) {
   int64_t started = RobotClockMs();
-  std::string seconds = std::to_string(kLockWaitMilliseconds / 1000) + " seconds";
+  std::string seconds = std::to_string(waitSeconds) + (waitSeconds == 1 ? " second" : " seconds");
   bool waited = false;
   for (;;) {
     int error = tryOnce();
@@ -23,7 +24,7 @@ int WaitForTheLock(const std::string& lockFile, const std::function<int()>& tryO
                                       " while waiting for the lock file " + lockFile);
       return EINTR;
     }
-    if (RobotClockMs() - started >= kLockWaitMilliseconds) {
+    if (RobotClockMs() - started >= int64_t{waitSeconds} * 1000) {
       WriteLogLine(kRobotProgram, "gave up waiting for the lock file " + lockFile +
                                       ": another process still holds it after " + seconds);
       return ETIMEDOUT;

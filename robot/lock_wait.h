@@ -6,12 +6,12 @@
 #include <functional>
 #include <string>
 
-// How long a run waits for the lock that another process holds, and how often it tries.
-inline constexpr int64_t kLockWaitMilliseconds = 120 * 1000;
+// How often a run tries the lock that another process holds.
 inline constexpr int kLockLookMilliseconds = 100;
 
 // What tryOnce answers: 0 (taken), kLockHeld (another process holds it) or an errno value.
 inline constexpr int kLockHeld = -1;
-// Tries until the lock is taken (0), tryOnce fails (its error), the bound passes (ETIMEDOUT) or
+// Tries until the lock is taken (0), tryOnce fails (its error), waitSeconds pass (ETIMEDOUT) or
 // a stop signal came (EINTR); logs when it begins to wait and how the wait ended.
-int WaitForTheLock(const std::string& lockFile, const std::function<int()>& tryOnce);
+int WaitForTheLock(const std::string& lockFile, int waitSeconds,
+                   const std::function<int()>& tryOnce);

@@ -2,14 +2,14 @@
 // find quorin and its settings, become the folder's owner, lock the folder, list the messages,
 // and for each one read, decide, answer; the replies are written, named and checked, and only
 // then their requests marked.
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "check/control_file_refusal.h"
+#include "companion/companion_start.h"
 #include "companion/log_line.h"
 #include "companion/mail_folder_name.h"
 #include "companion/manual_name.h"
-#include "companion/quorin_path.h"
 #include "core/host.h"
 #include "robot/command_line.h"
 #include "robot/folder_user.h"
@@ -19,56 +19,22 @@
 
 namespace {
 
-void Log(const std::string& line) { WriteLogLine(kRobotProgram, line); }
+std::string Help() { return RobotUsage() + "See " + ManualName(kRobotProgram) + ".\n"; }
+const CompanionProgram kRobot{kRobotProgram, kRobotUsageLine, kRobotVersion, CheckFor::kRobot,
+                              Help};
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  HostStartRun(argc, argv);
-  RobotCommandLine cl = ParseRobotCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  if (!cl.error.empty()) {
-    Log(cl.error);
-    WriteErrorLine("Usage: quorin-robot [--quorin PATH] [--help] [--version]");
-    return 2;
-  }
-  if (cl.help) {
-    std::string help = std::string(kRobotUsage) + "See " + ManualName(kRobotProgram) + ".\n";
-    return WriteOutput(help) == 0 ? 0 : 1;
-  }
-  if (cl.version) return WriteOutput(std::string(kRobotVersion) + "\n") == 0 ? 0 : 1;
-
-  // The settings are those of the quorin that answers.
-  QuorinFound found = FindQuorin(cl.quorin);
-  if (found.quorin.empty()) {
-    Log(found.error);
-    return 1;
-  }
-  std::string controlFile = ControlFileOf(found.quorin);
-  // Every answer must come from the file as it is checked now.
-  ControlFileWatch watch(kRobotProgram, controlFile);
-  if (!ControlFileIsSound(kRobotProgram, controlFile, CheckFor::kRobot)) return 1;
-  RobotSettings settings;
-  ControlReading control = ReadRobotSettings(controlFile, settings);
-  for (const std::string& note : control.notes) Log(note);
-  if (!control.error.empty()) {
-    Log(control.error);
-    return 1;
-  }
-
-  // MAILPATH in another letter case is the folder quorin-check found; the folder's owner
-  // writes it.
-  settings.mailPath = MailFolderOnDisk(settings.mailPath);
-  FolderUser user = TakeTheFolderOwnersPlace(settings.mailPath);
-  if (!user.ok) return 1;
-
-  // Lock the folder, then take its messages in increasing number; a stop asked for by a
-  // signal ends the run at the next message.
+// A stop asked for by a signal ends the run at the next message, with its summary.
+void CatchStopSignals() {
   RobotCatchStopSignals();
   if (int error = RobotStopSignalsError(); error != 0) {
-    Log("cannot catch SIGTERM and SIGINT, which end the run at once, with no summary: " +
-        RobotErrorText(error));
+    WriteLogLine(kRobotProgram,
+                 "cannot catch SIGTERM and SIGINT, which end the run at once, with no summary: " +
+                     RobotErrorText(error));
   }
-  RobotRun run(settings, found.quorin, user.replyMode, watch);
+}
+
+// Locks the folder, then takes its messages in increasing number; true when all went well.
+bool AnswerTheFolder(RobotRun& run) {
   if (run.Open()) {
     std::vector<MessageEntry> batch;
     while (RobotStopAsked() == 0 && run.NextBatch(&batch)) {
@@ -80,5 +46,30 @@ int main(int argc, char** argv) {
   }
   if (RobotStopAsked() != 0) run.Stop(RobotStopAsked());
   run.Close();
-  return run.failed() ? 1 : 0;
+  return !run.failed();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  HostStartRun(argc, argv);
+  RobotCommandLine cl = ParseRobotCommandLine(CommandArguments(argc, argv));
+  if (int end = AnswerCommandLine(kRobot, cl.common); end != kGoOn) return end;
+
+  std::optional<ControlFileWatch> watch;
+  CheckedQuorin found = FindCheckedQuorin(kRobot, cl.common.options.quorin, &watch);
+  if (found.quorin.empty()) return 1;
+  RobotSettings settings;
+  if (!TellSettingsReading(kRobot, ReadRobotSettings(found.controlFile, settings))) return 1;
+  settings.lockWaitSeconds = cl.lockWaitSeconds;
+
+  // MAILPATH in another letter case is the folder quorin-check found; the folder's owner
+  // writes it.
+  settings.mailPath = MailFolderOnDisk(settings.mailPath);
+  FolderUser user = TakeTheFolderOwnersPlace(settings.mailPath);
+  if (!user.ok) return 1;
+
+  CatchStopSignals();
+  RobotRun run(settings, found.quorin, user.replyMode, *watch);
+  return AnswerTheFolder(run) ? 0 : 1;
 }

@@ -18,11 +18,11 @@ int RobotListFolder(const std::string& folder,
 struct RobotLock {
   int handle = -1;
 };
-// Opens (creating it if needed, readable by its owner only) and waits for the exclusive lock of
-// the lock file at path, as WaitForTheLock (lock_wait.h) tells: ETIMEDOUT when another process
-// held it too long, EINTR when a stop signal ended the wait, EPERM when the file is another
-// user's.
-int RobotTakeLock(const std::string& path, RobotLock* lock);
+// Opens (creating it if needed, readable by its owner only) and waits, waitSeconds at most, for
+// the exclusive lock of the lock file at path, as WaitForTheLock (lock_wait.h) tells: ETIMEDOUT
+// when another process held it too long, EINTR when a stop signal ended the wait, EPERM when
+// the file is another user's.
+int RobotTakeLock(const std::string& path, int waitSeconds, RobotLock* lock);
 // The record the lock file keeps between runs (the MSGID serial, the help texts sent), and its
 // update: written over the old one from its start, then cut to its length and flushed, so that
 // a crash leaves the old first line or the new one.

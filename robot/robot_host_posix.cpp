@@ -16,6 +16,7 @@
 #include "companion/descriptor_io_posix.h"
 #include "companion/log_line.h"
 #include "robot/lock_wait.h"
+#include "robot/mark_word.h"
 #include "robot/mail_path_posix.h"
 
 namespace {
@@ -180,11 +181,11 @@ int OnlyForItsOwner(int handle) {
 
 }  // namespace
 
-int RobotTakeLock(const std::string& path, RobotLock* lock) {
+int RobotTakeLock(const std::string& path, int waitSeconds, RobotLock* lock) {
   int handle = OpenIn(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kPrivateMode);
   if (handle < 0) return errno;
   if (int error = OnlyForItsOwner(handle); error != 0) return CloseKeepingError(handle, error);
-  int error = WaitForTheLock(path, [&] {
+  int error = WaitForTheLock(path, waitSeconds, [&] {
     if (seam::Flock(handle, LOCK_EX | LOCK_NB) == 0) return 0;
     return errno == EWOULDBLOCK || errno == EINTR ? kLockHeld : errno;
   });
@@ -421,20 +422,22 @@ int RobotMarkMessage(const std::string& path, const FileIdentity& identity, size
   if (handle < 0) return errno;
   struct stat info;
   int error = 0;
-  unsigned char word[2];
   off_t at = static_cast<off_t>(offset);
   if (seam::Fstat(handle, &info) != 0) {
     error = errno;
   } else if (!(IdentityOf(info) == identity)) {
     error = ESTALE;  // replaced since it was read
-  } else if (errno = 0, ReadUpToAt(handle, reinterpret_cast<char*>(word), 2, at) != 2) {
-    error = errno != 0 ? errno : EIO;
-  } else if ((word[0] | (word[1] << 8)) != expected) {
-    error = ESTALE;  // changed since it was read
   } else {
-    word[0] = static_cast<unsigned char>(attribute & 0xFF);
-    word[1] = static_cast<unsigned char>(attribute >> 8);
-    error = WriteFullyAt(handle, reinterpret_cast<char*>(word), 2, at);
+    error = WriteMarkIfUnchanged(
+        expected, attribute, ESTALE,
+        [&](unsigned char* word) {
+          errno = 0;
+          if (ReadUpToAt(handle, reinterpret_cast<char*>(word), 2, at) == 2) return 0;
+          return errno != 0 ? errno : EIO;
+        },
+        [&](const unsigned char* word) {
+          return WriteFullyAt(handle, reinterpret_cast<const char*>(word), 2, at);
+        });
   }
   if (error != 0) return CloseKeepingError(handle, error);
   FlushLater(handle, true);

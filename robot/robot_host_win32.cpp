@@ -14,6 +14,7 @@
 #include "companion/companion_calls_win32.h"
 #include "companion/log_line.h"
 #include "robot/command_line.h"
+#include "robot/mark_word.h"
 
 namespace {
 
@@ -36,12 +37,10 @@ constexpr int kSharingViolation = 0x10001;
 constexpr int kLockStillHeld = 0x10002;
 constexpr int kLockWaitStopped = 0x10003;
 constexpr int kNoAnswerFolder = 0x10004;
-// How long the robot waits for another process's lock on its lock file, in steps.
-#ifndef QUORIN_ROBOT_LOCK_SECONDS
-#define QUORIN_ROBOT_LOCK_SECONDS 120
-#endif
-constexpr int kLockWaitSeconds = QUORIN_ROBOT_LOCK_SECONDS;
+// How often the robot tries another process's lock on its lock file.
 constexpr int kLockStepMs = 250;
+// How long this run waits for it (--lock-wait), told in RobotErrorText.
+int g_lockWaitSeconds = kLockWaitSeconds;
 // The seconds from 1601, where FILETIME counts, to 1970, in units of 100 ns.
 constexpr uint64_t kEpochTicks = 116444736000000000ull;
 constexpr uint64_t kTicksPerSecond = 10000000ull;
@@ -221,8 +220,8 @@ std::string TempBase() {
 
 // Takes the lock in steps: another process that holds it is waited for, a bounded time, told in
 // the log; Ctrl-C or Ctrl-Break ends the wait.
-int WaitForLock(HANDLE handle, const std::string& path) {
-  int64_t until = RobotClockMs() + int64_t{kLockWaitSeconds} * 1000;
+int WaitForLock(HANDLE handle, const std::string& path, int waitSeconds) {
+  int64_t until = RobotClockMs() + int64_t{waitSeconds} * 1000;
   bool told = false;
   while (!winseam::LockByte(handle, kLockOffset)) {
     DWORD code = GetLastError();
@@ -231,7 +230,7 @@ int WaitForLock(HANDLE handle, const std::string& path) {
     if (RobotClockMs() >= until) return kLockStillHeld;
     if (!told) {
       WriteLogLine(kRobotProgram, "waiting for the lock file " + path + ", which another process "
-                   "holds (at most " + std::to_string(kLockWaitSeconds) + " seconds)");
+                   "holds (at most " + std::to_string(waitSeconds) + " seconds)");
       told = true;
     }
     winseam::SleepMs(kLockStepMs);
@@ -262,14 +261,17 @@ int RobotListFolder(const std::string& folder,
   return error;
 }
 
-int RobotTakeLock(const std::string& path, RobotLock* lock) {
+int RobotTakeLock(const std::string& path, int waitSeconds, RobotLock* lock) {
   HANDLE handle = winseam::Create(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
                                   OPEN_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT);
   if (handle == INVALID_HANDLE_VALUE) {
     return GetLastError() == ERROR_SHARING_VIOLATION ? kSharingViolation : LastError();
   }
   // Another robot's lock is freed by the system when that one ends, however it ends.
-  if (int error = WaitForLock(handle, path); error != 0) return CloseKeepingError(handle, error);
+  g_lockWaitSeconds = waitSeconds;
+  if (int error = WaitForLock(handle, path, waitSeconds); error != 0) {
+    return CloseKeepingError(handle, error);
+  }
   lock->handle = AsInt(handle);
   return 0;
 }
@@ -449,18 +451,20 @@ int RobotMarkMessage(const std::string& path, const FileIdentity& identity, size
   HANDLE handle = OpenFile(path, GENERIC_READ | GENERIC_WRITE, &error, &notAFile);
   if (handle == INVALID_HANDLE_VALUE) return notAFile ? kChanged : error;
   FileIdentity now;
-  unsigned char word[2];
   if ((error = IdentityOf(handle, &now, nullptr)) != 0) {
   } else if (!(now == identity)) {
     error = kChanged;  // replaced since it was read
-  } else if (errno = 0, ReadAt(handle, reinterpret_cast<char*>(word), 2, offset) != 2) {
-    error = errno != 0 ? errno : EIO;
-  } else if ((word[0] | (word[1] << 8)) != expected) {
-    error = kChanged;  // changed since it was read
   } else {
-    word[0] = static_cast<unsigned char>(attribute & 0xFF);
-    word[1] = static_cast<unsigned char>(attribute >> 8);
-    error = WriteAt(handle, reinterpret_cast<char*>(word), 2, offset);
+    error = WriteMarkIfUnchanged(
+        expected, attribute, kChanged,
+        [&](unsigned char* word) {
+          errno = 0;
+          if (ReadAt(handle, reinterpret_cast<char*>(word), 2, offset) == 2) return 0;
+          return errno != 0 ? errno : EIO;
+        },
+        [&](const unsigned char* word) {
+          return WriteAt(handle, reinterpret_cast<const char*>(word), 2, offset);
+        });
     if (error == 0) g_unflushed.push_back(path);
   }
   return CloseKeepingError(handle, error);
@@ -593,7 +597,7 @@ std::string RobotErrorText(int error) {
     case kSharingViolation:
       return "a sharing violation: another program holds it open without sharing";
     case kLockStillHeld:
-      return "another process has held its lock for " + std::to_string(kLockWaitSeconds) +
+      return "another process has held its lock for " + std::to_string(g_lockWaitSeconds) +
              " seconds; the next run tries again";
     case kLockWaitStopped:
       return "the wait for another process's lock was stopped";

@@ -86,7 +86,7 @@ void RobotRun::Note(const std::string& line) { writer_.Note(line); }
 
 bool RobotRun::Open() {
   std::string lockFile = folder_ + kLockName;
-  if (int error = RobotTakeLock(lockFile, &lock_); error != 0) {
+  if (int error = RobotTakeLock(lockFile, settings_.lockWaitSeconds, &lock_); error != 0) {
     // The wait has told how it ended; a stop ends the run with its summary.
     if (error == EINTR) stoppedWaiting_ = true;
     std::string why = error == ETIMEDOUT ? "another process held it too long"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "companion/setting_keys.h"
+#include "robot/command_line.h"
 #include "robot/stored_message.h"
 
 struct RobotSettings {
@@ -23,6 +24,7 @@ struct RobotSettings {
   size_t dayLimit = 50;     // reply messages one origin gets in a day
   std::string charset;
   std::string tosserLock;  // the tosser's busy file, empty when none is set
+  int lockWaitSeconds = kLockWaitSeconds;  // --lock-wait: the wait for the folder's lock
 };
 
 // The value of one of the robot's lines, the rest of the line after the key; returns an

@@ -3,6 +3,8 @@
 # users: the tosser's (an unused uid that owns the netmail folder) and a stranger (nobody).
 # Sourced by bash scripts after `here` is set; they run as root, else skip (77).
 #
+# The checks that count are tests/common/checks.sh's (check, check_eq, figure, die).
+#
 #   attack_start NAME ARGS...  reads --quorin --robot (the others are accepted and ignored),
 #                              makes the sandbox $root (mode 0755) and $tmp, the robot's
 #                              temporary folder, writable by all and not sticky, so that no
@@ -13,42 +15,18 @@
 #   attack_snapshot DIR...     one line per file under the folders: path, mode, owner, size,
 #                              checksum (what "nothing changed" compares)
 #   attack_end                 prints the checks and figures; the script's exit code
+. "$here/../common/checks.sh"
+
 ATTACK_NAME=
 quorin= robot=
-checks=0
-failures=0
-figures=
 owner=64123        # the tosser's user, who owns the netmail folder
 stranger=65534     # nobody
 as_owner=(setpriv --reuid="$owner" --regid="$owner" --clear-groups)
 as_stranger=(setpriv --reuid="$stranger" --regid="$stranger" --clear-groups)
 
-pass() { checks=$((checks + 1)); }
-fail() {
-  checks=$((checks + 1))
-  failures=$((failures + 1))
-  echo "FAIL: $*" >&2
-}
-check() {
-  local what=$1
-  shift
-  if "$@"; then pass; else fail "$what"; fi
-}
-check_eq() {
-  if [ "$2" = "$3" ]; then pass; else fail "$1: expected $2, got $3"; fi
-}
-figure() {
-  echo "$ATTACK_NAME: figure $1 = $2"
-  figures+="${figures:+, }$1 $2"
-}
-die() {
-  fail "$*"
-  echo "$ATTACK_NAME: $checks checks, $failures failed; stopped" >&2
-  exit 1
-}
-
 attack_start() {
   ATTACK_NAME=$1
+  CHECKS_NAME=$1
   shift
   while [ $# -gt 0 ]; do
     case "$1" in
@@ -116,7 +94,4 @@ attack_snapshot() {
   done | sort
 }
 
-attack_end() {
-  echo "$ATTACK_NAME: $checks checks, $failures failed${figures:+; $figures}"
-  [ "$failures" = 0 ]
-}
+attack_end() { checks_end; }

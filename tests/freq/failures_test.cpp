@@ -46,11 +46,12 @@ TEST(FreqFailures, AQuorinThatFailsForOneNameGivesNoFileForItAndTheOthersAreAnsw
 }
 
 TEST(FreqFailures, AQuorinThatDoesNotEndIsKilledAtItsTimeLimit) {
-  FreqBox box(QUORIN_FREQ_IMPATIENT_BINARY);
+  FreqBox box;
   box.WriteControl();
   WriteStandIn(box, "hanging", "#!/bin/sh\nexec sleep 60\n");
   box.Request("FAQ\n");
-  FreqResult r = box.Run({"--quorin", box.Path("hanging"), box.Path("outb/139c0001.srf")});
+  FreqResult r = box.Run({"--quorin", box.Path("hanging"), "--quorin-seconds=1",
+                          box.Path("outb/139c0001.srf")});
   EXPECT_EQ(r.exitCode, 1) << r.log;
   EXPECT_EQ(CountLines(r.log, "FAQ: not answered, quorin F did not end within 1 second"), 1)
       << r.log;
@@ -114,6 +115,10 @@ TEST(FreqFailures, AWrongCommandLineOrAnUnreadableSessionFileExitsWithTwo) {
       {{"a.srf", "b.srf"}, "one session file only"},
       {{"--quorin"}, "--quorin needs the path"},
       {{"--quorin", box.Path("quorin")}, "no session file given"},
+      {{"--quorin-seconds", "31", "x.srf"}, "--quorin-seconds needs a whole number of seconds from 1 to 30"},
+      {{"--quorin-seconds=0", "x.srf"}, "--quorin-seconds needs a whole number"},
+      {{"x.srf", "--quorin-seconds"}, "--quorin-seconds needs a whole number"},
+      {{"--quorin-seconds", "-1", "x.srf"}, "--quorin-seconds needs a whole number"},
       {{box.Path("missing.srf")}, "cannot read the session file"},
       {{box.Path("outb")}, "cannot read the session file"},
       {{box.Path("broken.srf")}, "names no ResponseList"},

@@ -1,21 +1,15 @@
 // quorin-freq's end-to-end harness: sandboxes, session files and runs of the real programs.
 #include "tests/freq/freq_harness.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <filesystem>
 #include <sstream>
-
-#include "tests/common/child_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kRunLimitSeconds = 60;
 
 const char* const kCatalogue[] = {
     "[general] General questions",
@@ -29,10 +23,8 @@ const char* const kCatalogue[] = {
 
 }  // namespace
 
-FreqBox::FreqBox(const char* freqBinary) {
-  fs::copy_file(freqBinary ? freqBinary : QUORIN_FREQ_BINARY, Path("quorin-freq"));
-  fs::create_directories(Path("docs"));
-  fs::create_directories(Path("tmp"));
+FreqBox::FreqBox(const char* freqBinary)
+    : CompanionBox(freqBinary ? freqBinary : QUORIN_FREQ_BINARY, "quorin-freq") {
   fs::create_directories(Path("inb"));
   fs::create_directories(Path("outb"));
   Write("docs/hours.txt", "The board is up day and night.\r\nSysop chat 20:00-22:00.\r\n");
@@ -43,12 +35,7 @@ FreqBox::FreqBox(const char* freqBinary) {
 }
 
 void FreqBox::WriteControl(const std::vector<std::string>& extraSettings) const {
-  std::string text;
-  for (const std::string& line : extraSettings) text += line + "\r\n";
-  text += "MAILPATH " + folder() + "/mail/\r\n";
-  text += "BASEPATH " + folder() + "/docs/\r\n";
-  for (const char* line : kCatalogue) text += std::string(line) + "\r\n";
-  Write("quorin.Ctl", text);
+  WriteControlFile(extraSettings, {std::begin(kCatalogue), std::end(kCatalogue)});
 }
 
 void FreqBox::Request(const std::string& requestList) const {
@@ -62,33 +49,7 @@ void FreqBox::Request(const std::string& requestList) const {
 
 FreqResult FreqBox::Run(std::vector<std::string> args, const FreqRunOptions& options) const {
   if (args.empty()) args.push_back(Path("outb/139c0001.srf"));
-  ChildCommand command;
-  command.program = Path("quorin-freq");
-  command.args = args;
-  command.workingFolder = folder();
-  std::string tmpdir = options.temporaryFolder.empty() ? Path("tmp") : options.temporaryFolder;
-  command.environment = {"TMPDIR=" + tmpdir};
-  command.environment.insert(command.environment.end(), options.environment.begin(),
-                          options.environment.end());
-  command.inputFile = "/dev/null";  // as binkd starts it
-  command.errors.kind = ChildStream::kCapture;
-  // A handle the test opened without close-on-exec is passed on, as binkd passes its socket.
-  if (options.inheritedHandle >= 0) fcntl(options.inheritedHandle, F_SETFD, 0);
-  ChildResult run = RunChild(command, std::chrono::seconds(kRunLimitSeconds));
-  FreqResult result;
-  result.exitCode = run.exitCode;
-  result.signal = run.signal;
-  result.output = run.output;
-  result.log = (run.timedOut ? "(hung: killed)\n" : "") + run.errors;
-  return result;
-}
-
-std::string FreqBox::QuorinAnswer(std::vector<std::string> args) const {
-  args.insert(args.begin() + 1, Path(".answer"));
-  std::string answer;
-  box_.RunInto(".answer", "", args, &answer);
-  unlink(Path(".answer").c_str());
-  return answer;
+  return RunCompanion(args, options);
 }
 
 std::vector<std::string> FreqBox::Listed() const {

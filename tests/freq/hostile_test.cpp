@@ -203,7 +203,9 @@ TEST(FreqHostile, OldFoldersAnywhereInALongListingAreRemovedInTime) {
   box.WriteControl();
   box.Request("FILES\n");
   for (int i = 0; i < 1500; ++i) {
-    std::filesystem::create_directory(box.Path("tmp/" + NamedFor(60, "y" + std::to_string(10000 + i))));
+    std::string tail = "y";
+    tail += std::to_string(10000 + i);
+    std::filesystem::create_directory(box.Path("tmp/" + NamedFor(60, tail)));
   }
   for (int i = 0; i < 5; ++i) RunsFolder(box, "quorin-freq.dead0" + std::to_string(i), 2 * 24 * 60 * 60);
   int starts = 0;

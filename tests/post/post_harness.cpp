@@ -1,20 +1,15 @@
 // quorin-post's end-to-end harness: sandboxes, runs of the real programs, packets read back.
 #include "tests/post/post_harness.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-
-#include "tests/common/child_run.h"
+#include <iterator>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kRunLimitSeconds = 60;
 
 const char* const kCatalogue[] = {
     "[general] General questions",
@@ -33,9 +28,9 @@ struct tm LocalNow() {
 
 }  // namespace
 
-PostBox::PostBox(const char* postBinary) {
-  fs::copy_file(postBinary ? postBinary : QUORIN_POST_BINARY, Path("quorin-post"));
-  for (const char* folder : {"docs", "tmp", "out", "mail"}) fs::create_directories(Path(folder));
+PostBox::PostBox(const char* postBinary)
+    : CompanionBox(postBinary ? postBinary : QUORIN_POST_BINARY, "quorin-post") {
+  for (const char* folder : {"out", "mail"}) fs::create_directories(Path(folder));
   fs::permissions(Path("out"), fs::perms::owner_all | fs::perms::group_read |
                                    fs::perms::group_exec | fs::perms::others_read |
                                    fs::perms::others_exec);
@@ -49,39 +44,16 @@ PostBox::PostBox(const char* postBinary) {
 }
 
 void PostBox::WriteControl(const std::vector<std::string>& extraSettings) const {
-  std::string text = "ADDRESS 2:5020/2\r\nPOSTPATH " + folder() + "/out/\r\n";
-  for (const std::string& line : extraSettings) text += line + "\r\n";
-  text += "MAILPATH " + folder() + "/mail/\r\n";
-  text += "BASEPATH " + folder() + "/docs/\r\n";
-  for (const char* line : kCatalogue) text += std::string(line) + "\r\n";
-  Write("quorin.Ctl", text);
+  std::vector<std::string> settings = {"ADDRESS 2:5020/2", "POSTPATH " + folder() + "/out/"};
+  settings.insert(settings.end(), extraSettings.begin(), extraSettings.end());
+  WriteControlFile(settings, {std::begin(kCatalogue), std::end(kCatalogue)});
 }
 
 PostResult PostBox::Run(std::vector<std::string> args,
                         const std::vector<std::string>& environment) const {
-  ChildCommand command;
-  command.program = Path("quorin-post");
-  command.args = args;
-  command.workingFolder = folder();
-  command.environment = {"TMPDIR=" + Path("tmp")};
-  command.environment.insert(command.environment.end(), environment.begin(), environment.end());
-  command.inputFile = "/dev/null";
-  command.errors.kind = ChildStream::kCapture;
-  ChildResult run = RunChild(command, std::chrono::seconds(kRunLimitSeconds));
-  PostResult result;
-  result.exitCode = run.exitCode;
-  result.signal = run.signal;
-  result.output = run.output;
-  result.log = (run.timedOut ? "(hung: killed)\n" : "") + run.errors;
-  return result;
-}
-
-std::string PostBox::QuorinAnswer(std::vector<std::string> args) const {
-  args.insert(args.begin() + 1, Path(".answer"));
-  std::string answer;
-  box_.RunInto(".answer", "", args, &answer);
-  unlink(Path(".answer").c_str());
-  return answer;
+  CompanionRunOptions options;
+  options.environment = environment;
+  return RunCompanion(args, options);
 }
 
 std::vector<std::string> PostBox::OutNames() const { return box_.Names("out"); }

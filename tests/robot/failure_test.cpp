@@ -188,12 +188,15 @@ TEST(RobotCommandLine, HelpVersionAndWrongArguments) {
   RobotBox box;
   RobotResult help = box.Run({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_EQ(help.output.rfind("Usage: quorin-robot [--quorin PATH] [--help] [--version]\n", 0), 0u);
+  EXPECT_EQ(help.output.rfind(
+                "Usage: quorin-robot [--quorin PATH] [--lock-wait SECONDS] [--help] [--version]\n", 0),
+            0u);
   RobotResult version = box.Run({"--version"});
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.output, "quorin-robot " QUORIN_VERSION "\n");
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--quorin"}, {"-x"}, {"F"}, {"--quorin", ""}}) {
+       {std::vector<std::string>{"--quorin"}, {"-x"}, {"F"}, {"--quorin", ""}, {"--lock-wait"},
+        {"--lock-wait", "0"}, {"--lock-wait=3601"}, {"--lock-wait", "2s"}, {"--lock-wait="}}) {
     RobotResult wrong = box.Run(args);
     EXPECT_EQ(wrong.exitCode, 2) << args[0];
     EXPECT_EQ(wrong.output, "");

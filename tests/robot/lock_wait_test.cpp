@@ -113,6 +113,27 @@ TEST(RobotLock, AHeldLockIsWaitedForABoundedTimeThenTheRunEnds) {
   EXPECT_EQ(box.MailNames(), (Names{"2.msg", "quorin-robot.lock"}));
 }
 
+// The operator's --lock-wait: the real program waits that long for a held lock, and no longer.
+TEST(RobotLock, TheLockWaitOfTheCommandLineBoundsTheWait) {
+  RobotBox box;
+  box.WriteControl();
+  box.Message(2, RequestFrom(1));
+  std::string lock = box.Path("mail/quorin-robot.lock");
+  HeldLock held(lock);
+  ASSERT_TRUE(held.locked());
+  RobotResult r = box.Run({"--lock-wait", "1"});
+  EXPECT_EQ(r.exitCode, 1) << r.log;
+  EXPECT_EQ(CountLines(r.log, "waiting for the lock file " + lock +
+                                  ", which another process holds (at most 1 second)"),
+            1)
+      << r.log;
+  EXPECT_EQ(CountLines(r.log, "gave up waiting for the lock file " + lock +
+                                  ": another process still holds it after 1 second"),
+            1)
+      << r.log;
+  EXPECT_FALSE(MarkedReceived(box, 2));
+}
+
 TEST(RobotLock, ASignalEndsTheWaitWithTheSummary) {
   RobotBox box(QUORIN_ROBOT_FAULTY_BINARY);
   box.WriteControl();

@@ -7,13 +7,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
-#include <stdexcept>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr DWORD kRunLimit = 60000;  // ms
 
 const char* const kCatalogue[] = {
     "[general] General questions",
@@ -23,14 +20,6 @@ const char* const kCatalogue[] = {
     "  netmail netmail.txt Sending netmail",
     "  v.32bis modem.txt Modems of old",
 };
-
-HANDLE InheritableFile(const std::string& name, DWORD access, DWORD disposition) {
-  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-  HANDLE file = CreateFileA(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                            disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + name);
-  return file;
-}
 
 // Sets the variables for the next child; the old values come back when it is destroyed.
 class Environment {
@@ -95,32 +84,7 @@ FreqWinResult FreqWinBox::Run(std::vector<std::string> args,
   environment.Set("TEMP", temp);
   for (const auto& [name, value] : options.environment) environment.Set(name, value);
 
-  HANDLE input = InheritableFile("NUL", GENERIC_READ, OPEN_EXISTING);
-  HANDLE output = InheritableFile(Path(".stdout"), GENERIC_WRITE, CREATE_ALWAYS);
-  HANDLE errors = InheritableFile(Path(".stderr"), GENERIC_WRITE, CREATE_ALWAYS);
-  PROCESS_INFORMATION process = {};
-  try {
-    process.hProcess = static_cast<HANDLE>(StartProgram(line, folder(), input, output, errors));
-  } catch (...) {
-    for (HANDLE h : {input, output, errors}) CloseHandle(h);
-    throw;
-  }
-  for (HANDLE h : {input, output, errors}) CloseHandle(h);
-  FreqWinResult result;
-  if (WaitForSingleObject(process.hProcess, kRunLimit) == WAIT_OBJECT_0) {
-    DWORD code = 0;
-    if (GetExitCodeProcess(process.hProcess, &code)) result.exitCode = static_cast<int>(code);
-  } else {
-    TerminateProcess(process.hProcess, 99);
-    WaitForSingleObject(process.hProcess, 5000);
-    result.log = "(hung: ended)\n";
-  }
-  CloseHandle(process.hProcess);
-  result.output = Read(".stdout");
-  result.log += Read(".stderr");
-  DeleteFileA(Path(".stdout").c_str());
-  DeleteFileA(Path(".stderr").c_str());
-  return result;
+  return box_.RunLogged(line);
 }
 
 std::string FreqWinBox::QuorinAnswer(const std::string& tail) const {

@@ -9,11 +9,7 @@
 #include "tests/common/log_lines.h"
 #include "tests/windows/harness.h"
 
-struct FreqWinResult {
-  int exitCode = -1;   // -1: it did not end within the harness's limit
-  std::string log;     // standard error
-  std::string output;  // standard output
-};
+using FreqWinResult = LoggedRun;
 
 struct FreqWinOptions {
   std::string temporaryFolder;  // its TEMP and TMP; empty for the box's tmp\ folder

@@ -216,19 +216,17 @@ void AddStandIn(const FreqWinBox& box) {
 
 TEST(FreqOnWindows, AQuorinThatFailsCrashesOrHangsGivesNoFileForItsName) {
   const struct {
-    const char* binary;
     const char* mode;
     const char* value;
     const char* logged;
   } cases[] = {
-      {QUORIN_FREQ_BINARY, "exit", "1", "FAQ: not answered, quorin F exited with 1"},
-      {QUORIN_FREQ_BINARY, "crash", "0", "FAQ: not answered, quorin F ended by status 0xC0000005"},
-      {QUORIN_FREQ_IMPATIENT_BINARY, "sleep", "60000",
-       "FAQ: not answered, quorin F did not end within 1 second"},
+      {"exit", "1", "FAQ: not answered, quorin F exited with 1"},
+      {"crash", "0", "FAQ: not answered, quorin F ended by status 0xC0000005"},
+      {"sleep", "60000", "FAQ: not answered, quorin F did not end within 1 second"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
-    FreqWinBox box(c.binary);
+    FreqWinBox box;
     box.WriteControl();
     AddStandIn(box);
     box.Request("FAQ\r\n");
@@ -236,7 +234,9 @@ TEST(FreqOnWindows, AQuorinThatFailsCrashesOrHangsGivesNoFileForItsName) {
     options.environment = {{"CHILD_PROBE_MODE", c.mode}, {"CHILD_PROBE_VALUE", c.value}};
     ULONGLONG start = GetTickCount64();
     FreqWinResult r =
-        box.Run({"--quorin", box.Path("standin.exe"), box.Path("outb\\139c0001.srf")}, options);
+        box.Run({"--quorin", box.Path("standin.exe"), "--quorin-seconds", "1",
+                 box.Path("outb\\139c0001.srf")},
+                options);
     EXPECT_LT(GetTickCount64() - start, 30000u);
     EXPECT_EQ(r.exitCode, 1) << r.log;
     EXPECT_EQ(CountLines(r.log, c.logged), 1) << r.log;

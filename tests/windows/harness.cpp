@@ -57,6 +57,14 @@ HANDLE Start(const std::string& commandLine, const std::string& folder, HANDLE o
                                           output, nullptr));
 }
 
+HANDLE InheritableFile(const std::string& name, DWORD access, DWORD disposition) {
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  HANDLE file = CreateFileA(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                            disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + name);
+  return file;
+}
+
 // Waits for the process, ending it when it outlives the limit; its exit code or -1.
 int Finish(HANDLE process, DWORD limit) {
   int code = -1;
@@ -217,6 +225,28 @@ WinRun WinSandbox::RunLine(const std::string& commandLine, OutputTo output) cons
 
 WinRun WinSandbox::Run(const std::string& tail, OutputTo output) const {
   return RunLine(program() + " " + tail, output);
+}
+
+LoggedRun WinSandbox::RunLogged(const std::string& commandLine) const {
+  HANDLE input = InheritableFile("NUL", GENERIC_READ, OPEN_EXISTING);
+  HANDLE output = InheritableFile(Path(".stdout"), GENERIC_WRITE, CREATE_ALWAYS);
+  HANDLE errors = InheritableFile(Path(".stderr"), GENERIC_WRITE, CREATE_ALWAYS);
+  HANDLE process = nullptr;
+  try {
+    process = static_cast<HANDLE>(StartProgram(commandLine, folder_, input, output, errors));
+  } catch (...) {
+    for (HANDLE h : {input, output, errors}) CloseHandle(h);
+    throw;
+  }
+  for (HANDLE h : {input, output, errors}) CloseHandle(h);
+  LoggedRun result;
+  result.exitCode = Finish(process, kRunLimit);
+  if (result.exitCode == -1) result.log = "(hung: ended)\n";
+  result.output = Read(".stdout");
+  result.log += Read(".stderr");
+  DeleteFileA(Path(".stdout").c_str());
+  DeleteFileA(Path(".stderr").c_str());
+  return result;
 }
 
 WinBackground::WinBackground(const std::string& commandLine, const std::string& folder) {

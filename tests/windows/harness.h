@@ -11,6 +11,13 @@ struct WinRun {
   std::string output;  // the bytes of standard output
 };
 
+// A run with its standard error apart, as a companion's log.
+struct LoggedRun {
+  int exitCode = -1;   // -1: the run did not end within its time limit and was ended
+  std::string output;  // standard output
+  std::string log;     // standard error ("(hung: ended)" first when it was ended)
+};
+
 enum class OutputTo { kPipe, kFile, kNothing };  // kNothing: started without standard output
 
 class WinSandbox {
@@ -39,6 +46,9 @@ class WinSandbox {
   WinRun RunLine(const std::string& commandLine, OutputTo output = OutputTo::kPipe) const;
   // Runs the sandbox's program with the words after it joined by blanks.
   WinRun Run(const std::string& tail, OutputTo output = OutputTo::kPipe) const;
+  // Runs the command line in the folder as a mailer or a scheduler starts a companion:
+  // standard input NUL, standard output and error each into a file of the folder, read back.
+  LoggedRun RunLogged(const std::string& commandLine) const;
 
  private:
   std::string folder_;

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,22 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr DWORD kRunLimit = 60000;  // ms
 const char* const kWeekDays[] = {"MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"};
 
-struct PostWinResult {
-  int exitCode = -1;
-  std::string log;
-  std::string output;
-};
-
-HANDLE InheritableFile(const std::string& name, DWORD access, DWORD disposition) {
-  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-  HANDLE file = CreateFileA(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                            disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + name);
-  return file;
-}
+using PostWinResult = LoggedRun;
 
 class PostWinBox {
  public:
@@ -65,36 +51,7 @@ class PostWinBox {
 
   PostWinResult Run(const std::string& tail = "") const {
     std::string line = "\"" + box_.Path("quorin-post.exe") + "\"" + (tail.empty() ? "" : " " + tail);
-    HANDLE input = InheritableFile("NUL", GENERIC_READ, OPEN_EXISTING);
-    HANDLE output = InheritableFile(box_.Path(".stdout"), GENERIC_WRITE, CREATE_ALWAYS);
-    HANDLE errors = InheritableFile(box_.Path(".stderr"), GENERIC_WRITE, CREATE_ALWAYS);
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = input;
-    startup.hStdOutput = output;
-    startup.hStdError = errors;
-    PROCESS_INFORMATION process;
-    BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                  box_.folder().c_str(), &startup, &process);
-    for (HANDLE h : {input, output, errors}) CloseHandle(h);
-    if (!started) throw std::runtime_error("cannot start " + line);
-    PostWinResult result;
-    if (WaitForSingleObject(process.hProcess, kRunLimit) == WAIT_OBJECT_0) {
-      DWORD code = 0;
-      if (GetExitCodeProcess(process.hProcess, &code)) result.exitCode = static_cast<int>(code);
-    } else {
-      TerminateProcess(process.hProcess, 99);
-      WaitForSingleObject(process.hProcess, 5000);
-      result.log = "(hung: ended)\n";
-    }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    result.output = box_.Read(".stdout");
-    result.log += box_.Read(".stderr");
-    DeleteFileA(box_.Path(".stdout").c_str());
-    DeleteFileA(box_.Path(".stderr").c_str());
-    return result;
+    return box_.RunLogged(line);
   }
 
   // quorin.exe's answer to this command tail, as message lines (CR LF made CR).

@@ -382,7 +382,9 @@ TEST(RobotWindows, HelpNamesTheTextManualBesideIt) {
   RobotBox box;
   RobotRun help = box.Run("--help");
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_EQ(help.output.rfind("Usage: quorin-robot [--quorin PATH] [--help] [--version]\n", 0), 0u)
+  EXPECT_EQ(help.output.rfind(
+                "Usage: quorin-robot [--quorin PATH] [--lock-wait SECONDS] [--help] [--version]\n", 0),
+            0u)
       << help.output;
   EXPECT_NE(help.output.find("See QUORIN-ROBOT.TXT beside the program.\n"), std::string::npos)
       << help.output;

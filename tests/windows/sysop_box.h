@@ -11,12 +11,6 @@
 #include "tests/common/log_lines.h"
 #include "tests/windows/harness.h"
 
-struct LoggedRun {
-  int exitCode = -1;
-  std::string output;  // standard output
-  std::string log;     // standard error
-};
-
 // Sets an environment variable (TEMP and TMP together when name is "TEMP") for the runs started
 // while it lives; the old value comes back after.
 class RunSetting {

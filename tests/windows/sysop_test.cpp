@@ -132,7 +132,7 @@ bool HeldByAnother(const std::string& path) {
 // The robot's lock file held by another process: waited for a bounded time, said in the log
 // when the wait starts and when it gives up; held open without sharing, a sharing violation.
 TEST(SysopWindows, TheRobotsLockHeldByAnotherProcessIsWaitedForABoundedTime) {
-  SysopBox sysop("", QUORIN_ROBOT_IMPATIENT_BINARY, kRobot);
+  SysopBox sysop("", QUORIN_ROBOT_BINARY, kRobot);
   sysop.WriteControl();
   sysop.Toss();
   std::string lockFile = sysop.Path("MAIL\\quorin-robot.lock");
@@ -141,7 +141,7 @@ TEST(SysopWindows, TheRobotsLockHeldByAnotherProcessIsWaitedForABoundedTime) {
     WinBackground hold(std::string(QUORIN_HOLD_LOCK) + " " + lockFile + " 60", sysop.folder());
     ASSERT_TRUE(hold.started());
     ASSERT_TRUE(HeldByAnother(lockFile)) << "the holder did not take its lock within a minute";
-    LoggedRun r = sysop.Run(sysop.Program(kRobot));
+    LoggedRun r = sysop.Run(sysop.Program(kRobot) + " --lock-wait 2");
     EXPECT_EQ(r.exitCode, 1) << r.log;
     EXPECT_EQ(CountLines(r.log, "quorin-robot: waiting for the lock file " + lockFile +
                                     ", which another process holds (at most 2 seconds)"),

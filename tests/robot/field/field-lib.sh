@@ -2,6 +2,8 @@
 # removed at the end, and an install of quorin and quorin-robot beside crashmail's folders
 # (tests/roundtrip/fido-nodes.sh). Sourced by bash scripts after `here` is set.
 #
+# The checks that count are tests/common/checks.sh's (check, check_eq, die).
+#
 #   field_start NAME ARGS...   reads --quorin --robot --table --packet --examples (and
 #                              --slow-tosser, the library the race test preloads), makes the
 #                              sandbox $root (TMPDIR points inside it) and the two nodes
@@ -15,34 +17,10 @@
 #   field_figure NAME VALUE    prints a measured figure and keeps it for the summary line
 #   field_end                  prints the checks and the figures; the script's exit code
 . "$here/../../roundtrip/fido-nodes.sh"
+. "$here/../../common/checks.sh"
 
 FIELD_NAME=
-FIELD_FIGURES=
 quorin= robot= table= packet= examples= slow_tosser=
-checks=0
-failures=0
-
-pass() { checks=$((checks + 1)); }
-fail() {
-  checks=$((checks + 1))
-  failures=$((failures + 1))
-  echo "FAIL: $*" >&2
-}
-# check "what" command...: one check that passes when the command succeeds.
-check() {
-  local what=$1
-  shift
-  if "$@"; then pass; else fail "$what"; fi
-}
-# check_eq "what" EXPECTED ACTUAL
-check_eq() {
-  if [ "$2" = "$3" ]; then pass; else fail "$1: expected $2, got $3"; fi
-}
-die() {
-  fail "$*"
-  echo "$FIELD_NAME: $checks checks, $failures failed; stopped" >&2
-  exit 1
-}
 
 field_cleanup() {
   nodes_stop
@@ -56,6 +34,7 @@ field_cleanup() {
 
 field_start() {
   FIELD_NAME=$1
+  CHECKS_NAME=$1
   shift
   while [ $# -gt 0 ]; do
     case "$1" in
@@ -120,12 +99,5 @@ field_leftovers() {
   ls -A "$1" | grep -v -x -E '[0-9]+\.msg|quorin-robot\.lock'
 }
 
-field_figure() {
-  echo "$FIELD_NAME: figure $1 = $2"
-  FIELD_FIGURES+="${FIELD_FIGURES:+, }$1 $2"
-}
-
-field_end() {
-  echo "$FIELD_NAME: $checks checks, $failures failed${FIELD_FIGURES:+; $FIELD_FIGURES}"
-  [ "$failures" = 0 ]
-}
+field_figure() { figure "$@"; }
+field_end() { checks_end; }

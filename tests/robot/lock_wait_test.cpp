@@ -43,6 +43,20 @@ class HeldLock {
   bool locked_ = false;
 };
 
+// The log of a run that waited `limit` for a held lock and gave up: its start and its end,
+// once each.
+void ExpectTheWaitToldAndGivenUp(const RobotResult& r, const std::string& lock,
+                                 const std::string& limit) {
+  EXPECT_EQ(CountLines(r.log, "waiting for the lock file " + lock +
+                                  ", which another process holds (at most " + limit + ")"),
+            1)
+      << r.log;
+  EXPECT_EQ(CountLines(r.log, "gave up waiting for the lock file " + lock +
+                                  ": another process still holds it after " + limit),
+            1)
+      << r.log;
+}
+
 TEST(RobotLock, TheLockFileIsItsOwnersAloneWhateverTheUmask) {
   const struct {
     const char* what;
@@ -98,14 +112,7 @@ TEST(RobotLock, AHeldLockIsWaitedForABoundedTimeThenTheRunEnds) {
   box.SetEnv("QUORIN_COMPANION_FAULT", "sleepms:1:leap");  // the first pause lasts a day
   RobotResult r = box.Run();
   EXPECT_EQ(r.exitCode, 1) << r.log;
-  EXPECT_EQ(CountLines(r.log, "waiting for the lock file " + lock +
-                                  ", which another process holds (at most 120 seconds)"),
-            1)
-      << r.log;
-  EXPECT_EQ(CountLines(r.log, "gave up waiting for the lock file " + lock +
-                                  ": another process still holds it after 120 seconds"),
-            1)
-      << r.log;
+  ExpectTheWaitToldAndGivenUp(r, lock, "120 seconds");
   EXPECT_EQ(CountLines(r.log, "by its lock file " + lock + ": another process held it too long"),
             1)
       << r.log;
@@ -123,14 +130,7 @@ TEST(RobotLock, TheLockWaitOfTheCommandLineBoundsTheWait) {
   ASSERT_TRUE(held.locked());
   RobotResult r = box.Run({"--lock-wait", "1"});
   EXPECT_EQ(r.exitCode, 1) << r.log;
-  EXPECT_EQ(CountLines(r.log, "waiting for the lock file " + lock +
-                                  ", which another process holds (at most 1 second)"),
-            1)
-      << r.log;
-  EXPECT_EQ(CountLines(r.log, "gave up waiting for the lock file " + lock +
-                                  ": another process still holds it after 1 second"),
-            1)
-      << r.log;
+  ExpectTheWaitToldAndGivenUp(r, lock, "1 second");
   EXPECT_FALSE(MarkedReceived(box, 2));
 }
 
